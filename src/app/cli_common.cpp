@@ -1,0 +1,66 @@
+// Shared argument handling of quellon-cli subcommands.
+#include "app/cli_common.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+
+namespace quellon::cli {
+
+std::optional<std::string> Args::Get(const std::string& name) const {
+    auto it = options.find(name);
+    if (it == options.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Args> Parse(int argc, char** argv, int first, const std::vector<std::string>& valueOptions,
+                          const std::vector<std::string>& flagOptions) {
+    Args a;
+    for (int i = first; i < argc; ++i) {
+        std::string s = argv[i];
+        if (s.size() > 1 && s[0] == '-') {
+            if (std::find(flagOptions.begin(), flagOptions.end(), s) != flagOptions.end()) {
+                a.options[s] = "";
+            } else if (std::find(valueOptions.begin(), valueOptions.end(), s) != valueOptions.end()) {
+                if (i + 1 >= argc) {
+                    std::cerr << "quellon-cli: option " << s << " needs a value\n";
+                    return std::nullopt;
+                }
+                a.options[s] = argv[++i];
+            } else {
+                std::cerr << "quellon-cli: unknown option " << s << "\n";
+                return std::nullopt;
+            }
+        } else {
+            a.positional.push_back(s);
+        }
+    }
+    return a;
+}
+
+std::optional<long> IntValue(const Args& a, const std::string& name) {
+    auto v = a.Get(name);
+    if (!v) return std::nullopt;
+    long out = 0;
+    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc() || p != v->data() + v->size()) {
+        std::cerr << "quellon-cli: " << name << " needs a whole number, not '" << *v << "'\n";
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path().string();
+    return exe.parent_path().string();
+}
+
+int UsageError(const std::string& message) {
+    std::cerr << "quellon-cli: " << message << "\nTry 'quellon-cli --help'.\n";
+    return kExitUsage;
+}
+
+}  // namespace quellon::cli

@@ -1,0 +1,60 @@
+// quellon-cli: the headless front end. Each subcommand lives in its own file.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/cli_common.h"
+
+namespace quellon::cli {
+int CmdConvert(int argc, char** argv);
+int CmdCalc(int argc, char** argv);
+int CmdGraphData(int argc, char** argv);
+int CmdStats(int argc, char** argv);
+int CmdRender(int argc, char** argv);
+}  // namespace quellon::cli
+
+namespace {
+
+const char* kHelp = R"(Usage: quellon-cli COMMAND [ARGS]
+
+Headless front end of Quellon, the piezoelectric transducer design program. Every question the
+desktop program would ask is printed to stderr with its title and answered with its default button,
+unless --yes answers Yes/OK.
+
+Commands:
+  convert IN OUT [--yes]
+      Read the design file IN (format 3 or 4) as File Open does and write it to OUT as Save As
+      does (format 4). An existing OUT is replaced only with --yes.
+  calc IN OUT [--yes]
+      Read the design IN, calculate its responses from its inputs and write it to OUT.
+  graph-data DESIGN --plot N [--form E] [--settings FILE] [--clipboard] [-o OUT] [--yes]
+      Open DESIGN, show plot N in display form E (an index of the plot-type list; default: the
+      form remembered in the settings) and write the graph data file to OUT, or with --clipboard
+      print the text Copy Graph Data would put on the clipboard.
+  stats DESIGN --plot N [--form E] [--settings FILE] [--yes]
+      Print the Copy Statistics text of plot N.
+  render DESIGN --plot N [--form E] [--settings FILE] [--cursor INDEX] -o OUT [--size WxH] [--yes]
+      Draw the plot as the main window shows it into OUT (.png, .pdf or .svg; default 1200x800).
+
+Settings are read from FILE (else the bundled defaults) and never written by the command line.
+
+Exit status: 0 success, 1 the work failed (the error message is on stderr), 2 usage error.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quellon::cli;
+    if (argc < 2) return UsageError("missing command");
+    std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        std::cout << kHelp;
+        return kExitOk;
+    }
+    if (cmd == "convert") return CmdConvert(argc, argv);
+    if (cmd == "calc") return CmdCalc(argc, argv);
+    if (cmd == "graph-data") return CmdGraphData(argc, argv);
+    if (cmd == "stats") return CmdStats(argc, argv);
+    if (cmd == "render") return CmdRender(argc, argv);
+    return UsageError("unknown command '" + cmd + "'");
+}

@@ -1,0 +1,44 @@
+// One session: the design, the plot and signal state, the settings and the host. No globals.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "model/design.h"
+#include "model/plot_state.h"
+#include "model/signal_state.h"
+#include "util/host.h"
+
+namespace quellon {
+
+struct Session;
+
+// Calls that layers above the model connect (the design file reader's final steps, the window).
+// An empty hook is skipped.
+struct SessionHooks {
+    std::function<void(Session&)> ResetAutoScale;            // plot scale dialog back to automatic
+    std::function<void(Session&)> SampleRate;                // signal layer
+    std::function<void(Session&, bool)> EnableItems;         // main window valid state
+    std::function<void(Session&, int16_t)> EnableConvolve;   // excitation views on/off
+    std::function<void(Session&)> UpdateFileMenu;            // File menu list of designs
+    std::function<void(Session&)> DrawPlot;                  // PlotConvertDataType draws here
+};
+
+struct Session {
+    explicit Session(Host& h);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Host& host;
+    Design design;
+    PlotState plot;
+    SignalState sig;
+    SessionHooks hooks;
+
+    std::string ProgramFolder;    // holds DATA/, EXCITE/, Database/, ... (bundled data)
+    std::string SettingsPath;     // PZSETUP
+    std::string MainWindowTitle;  // "Quellon DURI: " + path while a design is shown
+    bool DataValid = false;
+};
+
+}  // namespace quellon
