@@ -6,6 +6,7 @@
 
 #include "model/design.h"
 #include "model/plot_state.h"
+#include "model/render_state.h"
 #include "model/signal_state.h"
 #include "util/host.h"
 
@@ -33,6 +34,7 @@ struct Session {
     Design design;
     PlotState plot;
     SignalState sig;
+    RenderState render;
     SessionHooks hooks;
 
     std::string ProgramFolder;    // holds DATA/, EXCITE/, Database/, ... (bundled data)
