@@ -33,6 +33,10 @@ struct PlotState {
     std::string CursorBlank;
     int16_t LastListIndex = 0;
 
+    // Time display unit (GetTimeScale); starts in seconds
+    std::string TimeUnitName = "sec";
+    double TimeUnitScale = 1.0;
+
     // Selection
     std::string PlotTitle;
     Flag AmplAuto = kTrue;
