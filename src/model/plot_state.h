@@ -33,9 +33,10 @@ struct PlotState {
     std::string CursorBlank;
     int16_t LastListIndex = 0;
 
-    // Time display unit (GetTimeScale); starts in seconds
-    std::string TimeUnitName = "sec";
-    double TimeUnitScale = 1.0;
+    // Time display unit (GetTimeScale). Scale 0 means none chosen yet; GetTimeScale falls back to
+    // seconds when it cannot choose and none was chosen before.
+    std::string TimeUnitName;
+    double TimeUnitScale = 0.0;
 
     // Selection
     std::string PlotTitle;
