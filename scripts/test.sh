@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 JOBS=$(nproc)
 
+# The core stays free of Qt.
+if grep -rnE '#include <Q' src/util src/model src/signal src/network src/plot src/report src/calc; then
+  echo "Qt include in the core" >&2
+  exit 1
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
