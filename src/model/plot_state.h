@@ -1,5 +1,6 @@
-// Plot engine state held by the session (plot number, list choices, working arrays, scales).
-// The plot layer owns the procedures that act on it; the settings file reads and writes part of it.
+// Plot engine state held by the session: plot number and list choices, working arrays, statistics
+// tables, axis scales and labels. The plot layer owns the procedures that act on it; the settings
+// file reads and writes part of it.
 #pragma once
 
 #include <array>
@@ -17,41 +18,92 @@ struct Cpx {
 
 constexpr int kPlotNumbers = 60;  // plot numbers 11..53 index PlotListIndex directly
 
+// Statistics tables of text cells (rows x columns), shown by the statistics grids.
+constexpr int kCFBWRows = 6, kCFBWCols = 4;
+constexpr int kPulseWidthRows = 5, kPulseWidthCols = 2;
+using CFBWTableType = std::array<std::array<std::string, kCFBWCols>, kCFBWRows>;
+using PulseWidthTableType = std::array<std::array<std::string, kPulseWidthCols>, kPulseWidthRows>;
+
 struct PlotState {
     PlotState();
 
-    // Remembered in the settings file
-    int16_t PlotNo = 0;
-    std::array<int16_t, kPlotNumbers> PlotListIndex{};
-    int16_t FaceDispSel = 0, BackDispSel = 0;
-    int16_t ReportDetail = 0, PhaseMode = 0, TitleFontIndex = 0;
-    double LogRange = 0;
-    float TimeWindowPct = 0, AmplWindowPct = 0;
+    // ---- Remembered in the settings file -------------------------------------------------
+    int16_t PlotNo = 0;                          // current plot number (11..53)
+    std::array<int16_t, kPlotNumbers> PlotListIndex{};  // list entry last chosen, per plot number
+    int16_t FaceDispSel = 0;                     // face layer of plot 51 = its dispersion slot (1..10)
+    int16_t BackDispSel = 0;                     // dispersion slot of plot 53: back layer k is 11 + k
+    int16_t ReportDetail = 0;                    // 1 full, 2 partial input report
+    int16_t PhaseMode = 0;                       // 0 phase within +/-180, 1 unwrapped, 2 delay
+    int16_t TitleFontIndex = 0;                  // title text 8 + 2 x index points
+    double LogRange = 0;                         // dB range of logarithmic axes (1..200)
+    float TimeWindowPct = 0;                     // % of the time record shown when TimeAuto (0.25..99.5)
+    float AmplWindowPct = 0;                     // % of the span used by amplitude autoscale (5..100)
 
-    // Derived by a successful settings read
-    int16_t LastPlotNo = 0;
-    std::string CursorBlank;
-    int16_t LastListIndex = 0;
+    // ---- Derived by a successful settings read -------------------------------------------
+    int16_t LastPlotNo = 0;                      // plot number of the previous PlotSelect
+    std::string CursorBlank;                     // 102 blanks: erases the cursor readout
+    int16_t LastListIndex = 0;                   // list entry chosen last; -1 after the settings read
+
+    // Whether a choice in the plot-type list (and the display dialogs) rewrites the settings
+    // file. The desktop leaves it on; the command line turns it off and never writes settings.
+    bool WriteSettingsOnChange = true;
+
+    // ---- Selection (PlotSelect) ----------------------------------------------------------
+    std::string PlotTitle;                       // drawn above the graph, used by the exports
+    Flag AmplAuto = kTrue;                       // automatic amplitude scaling
+    Flag FreqAuto = kTrue;                       // automatic frequency window
+    Flag TimeAuto = kTrue;                       // automatic time window (TimeWindowPct of the record)
+    Flag SecondTrace = kTrue;                    // a second trace on the right-hand axis
+    Flag HasSpectrum = kFalse;                   // a waveform plot also shows its spectrum
+
+    // Plot-type list: entries and the selected index (-1 none). The window's list mirrors it.
+    std::vector<std::string> PlotTypeList;
+    int PlotTypeListIndex = -1;
+
+    // ---- Conversion (PlotConvertDataType) ------------------------------------------------
+    // WorkData: prepared response, points 0..NumFreqPoints; (Re, Im), or (magnitude, phase in
+    // degrees) after PolarConvert, or (magnitude, delay in s) after PhaseDelay with delay mode.
+    std::vector<Cpx> WorkData;     // kFreqCap points
+    std::vector<Cpx> PlotData;     // kWfmCap pairs (y1 left axis, y2 right axis) that are drawn
+    std::vector<Cpx> ImpulseData;  // kWfmCap: impulse panel of the excitation-response plots
+    std::vector<Cpx> ExciteData;   // kWfmCap: excitation panel of the excitation-response plots
+    std::vector<double> StatData = std::vector<double>(kWfmCap);  // linear magnitudes for the statistics
+
+    Flag LogScale = kFalse;        // y1 is in decibels
+    Flag ShowCFBW = kFalse;        // centre frequency / bandwidth statistics are valid
+    Flag ShowPulseWidth = kFalse;  // pulse width statistics are valid
+    Flag ShowAtten = kFalse;       // the attenuation frame may be shown (with AttenEnable)
+
+    // ---- Statistics (CFBWCalc, PulseWidthCalc) -------------------------------------------
+    CFBWTableType CFBWTable{};               // rows 0,1 titles, 2 units, 3..5 one per level
+    PulseWidthTableType PulseWidthTable{};   // row 0 titles, 1 units, 2..4 one per level
+    float PeakAmpl = 0;                      // peak magnitude of the last waveform analysed
+    float ImpulsePeak = 0;                   // impulse peak kept for the excitation-response plots
+
+    // Peak description of the current waveform plot (kept for the exports) and the text of the
+    // main window's peak caption label (one or two lines).
+    std::string PeakText;
+    std::string PeakCaption = "Peak ampl = 00.00 dB re 1V/V";
+
+    // ---- Axis scaling --------------------------------------------------------------------
+    float Y1Max = 0, Y1Min = 0, Y2Max = 0, Y2Min = 0;  // amplitude ranges, left and right
+    float Y1Engr = 1, Y2Engr = 1;                      // engineering multipliers (powers of 1000)
+    std::string Y1Prefix, Y2Prefix;                    // their prefixes ("m", "K", ...)
+    std::string Y1MaxText, Y1MinText, Y2MaxText, Y2MinText;  // value / multiplier, "##0.##0"
+
+    std::string LeftName, LeftUnit, RightName, RightUnit;  // axis names and units
+    std::string PeakUnit;                                  // unit after a waveform's peak
+
+    int32_t PlotFirst = 0, PlotLast = 0;  // first and last point index shown (x window)
+    float FStart = 0, FStop = 0;          // frequency window, Hz
+    std::string FStartText, FStopText;
+    double TStart = 0, TStop = 0;         // time window, s
+    std::string TStartText, TStopText, TMaxText;
 
     // Time display unit (GetTimeScale). Scale 0 means none chosen yet; GetTimeScale falls back to
     // seconds when it cannot choose and none was chosen before.
     std::string TimeUnitName;
     double TimeUnitScale = 0.0;
-
-    // Selection
-    std::string PlotTitle;
-    Flag AmplAuto = kTrue;
-    Flag SecondTrace = kTrue;
-    Flag HasSpectrum = kFalse;
-
-    // Plot-type list: entries and the selected index (-1 none)
-    std::vector<std::string> PlotTypeList;
-    int PlotTypeListIndex = -1;
-
-    std::vector<Cpx> WorkData;   // kFreqCap points
-    std::vector<Cpx> PlotData;   // kWfmCap points
-    std::vector<Cpx> ImpulseData;
-    std::vector<Cpx> ExciteData;
 };
 
 }  // namespace quellon
