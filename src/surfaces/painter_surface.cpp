@@ -1,0 +1,290 @@
+// The drawing surface on QPainter.
+#include "surfaces/painter_surface.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPaintDevice>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace quellon {
+
+namespace {
+
+constexpr double kPixelLimit = 1.0e6;  // user points far outside map here, keeping ints safe
+
+QRgb ToRgb(Colour c) { return qRgb(c.r, c.g, c.b); }
+
+// The colour an XOR pen shows on white paper.
+Colour XorOnWhite(Colour c) {
+    return {static_cast<uint8_t>(255 ^ c.r), static_cast<uint8_t>(255 ^ c.g), static_cast<uint8_t>(255 ^ c.b)};
+}
+
+QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+void DecimateColumns(const std::vector<QPoint>& in, std::vector<QPoint>& out) {
+    out.clear();
+    const size_t n = in.size();
+    size_t i = 0;
+    while (i < n) {
+        const int col = in[i].x();
+        size_t lo = i, hi = i, j = i + 1;
+        while (j < n && in[j].x() == col) {
+            if (in[j].y() < in[lo].y()) lo = j;
+            if (in[j].y() > in[hi].y()) hi = j;
+            ++j;
+        }
+        const size_t last = j - 1;
+        size_t keep[4] = {i, std::min(lo, hi), std::max(lo, hi), last};
+        size_t prev = static_cast<size_t>(-1);
+        for (size_t k : keep) {
+            if (k != prev) out.push_back(in[k]);
+            prev = k;
+        }
+        i = j;
+    }
+}
+
+PainterSurface::PainterSurface(SurfaceKind kind, QSize size, double dpi)
+    : Surface(kind), fontFamily_(QStringLiteral("DejaVu Sans")) {
+    SetAutoRedraw(true);
+    dpi_ = dpi > 0 ? dpi : 96;
+    Resize(size);
+}
+
+PainterSurface::PainterSurface(SurfaceKind kind, QPaintDevice* device)
+    : Surface(kind), device_(device), fontFamily_(QStringLiteral("DejaVu Sans")) {
+    dpi_ = device->logicalDpiY();
+}
+
+PainterSurface::~PainterSurface() { Finish(); }
+
+void PainterSurface::Resize(QSize size) {
+    if (!IsRaster()) return;
+    Finish();
+    size = size.expandedTo(QSize(1, 1));
+    image_ = QImage(size, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(std::lround(dpi_ / 0.0254));
+    image_.setDotsPerMeterX(dpm);
+    image_.setDotsPerMeterY(dpm);
+    image_.fill(Qt::white);
+}
+
+void PainterSurface::SetDpi(double dpi) {
+    if (!IsRaster() || !(dpi > 0)) return;
+    Finish();
+    dpi_ = dpi;
+    const int dpm = static_cast<int>(std::lround(dpi_ / 0.0254));
+    image_.setDotsPerMeterX(dpm);
+    image_.setDotsPerMeterY(dpm);
+}
+
+void PainterSurface::SetFontFamily(const QString& family) { fontFamily_ = family; }
+
+const QImage& PainterSurface::Image() {
+    Finish();
+    return image_;
+}
+
+void PainterSurface::Finish() {
+    if (painter_.isActive()) painter_.end();
+}
+
+QPaintDevice* PainterSurface::Target() { return device_ ? device_ : static_cast<QPaintDevice*>(&image_); }
+
+QPainter& PainterSurface::Painter() {
+    if (!painter_.isActive()) {
+        painter_.begin(Target());
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return painter_;
+}
+
+double PainterSurface::DeviceWidth() const { return device_ ? device_->width() : image_.width(); }
+double PainterSurface::DeviceHeight() const { return device_ ? device_->height() : image_.height(); }
+double PainterSurface::DeviceDpi() const { return device_ ? device_->logicalDpiY() : dpi_; }
+
+QFont PainterSurface::CurrentFont() const {
+    QFont f(fontFamily_);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(FontSize());
+    f.setUnderline(FontUnderline());
+    return f;
+}
+
+QPen PainterSurface::CurrentPen() const {
+    Colour c = GetDrawMode() == DrawMode::Xor ? XorOnWhite(ForeColor()) : ForeColor();
+    QPen pen(QColor(c.r, c.g, c.b));
+    pen.setStyle(DrawStyle() == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    if (IsRaster()) {
+        pen.setWidth(DrawWidth() == 1 ? 0 : DrawWidth());  // 0: the one-pixel cosmetic pen
+    } else {
+        // A drawing width of 1 is one screen pixel (1/96 inch) on paper, not one printer dot.
+        pen.setWidthF(DrawWidth() * DeviceDpi() / 96.0);
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    return pen;
+}
+
+QPoint PainterSurface::Pixel(PointD user) const {
+    PointD d = Map(user.x, user.y);
+    double x = std::clamp(std::floor(d.x), -kPixelLimit, kPixelLimit);
+    double y = std::clamp(std::floor(d.y), -kPixelLimit, kPixelLimit);
+    if (std::isnan(x)) x = -kPixelLimit;
+    if (std::isnan(y)) y = -kPixelLimit;
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+void PainterSurface::Changed() {
+    if (IsRaster() && onChanged) onChanged();
+}
+
+void PainterSurface::DoClear() {
+    if (IsRaster()) {
+        Finish();
+        image_.fill(Qt::white);
+    } else if (!IsPrinter()) {
+        Painter().fillRect(QRectF(0, 0, DeviceWidth(), DeviceHeight()), Qt::white);
+    }
+    Changed();
+}
+
+void PainterSurface::DoLine(PointD a, PointD b) {
+    if (IsRaster()) {
+        QPoint pa = Pixel(a), pb = Pixel(b);
+        if (GetDrawMode() == DrawMode::Xor) {
+            XorLine(pa, pb);
+        } else {
+            QPainter& p = Painter();
+            p.setPen(CurrentPen());
+            p.drawLine(pa, pb);
+        }
+    } else {
+        PointD da = Map(a.x, a.y), db = Map(b.x, b.y);
+        QPainter& p = Painter();
+        p.setPen(CurrentPen());
+        p.drawLine(QPointF(da.x, da.y), QPointF(db.x, db.y));
+    }
+    Changed();
+}
+
+void PainterSurface::DoPolyline(std::span<const PointD> points) {
+    if (IsRaster() && GetDrawMode() == DrawMode::Xor) {
+        // Rare (the cursor draws single lines); keep the exact XOR inverse segment by segment.
+        Surface::DoPolyline(points);
+        return;
+    }
+    QPainter& p = Painter();
+    p.setPen(CurrentPen());
+    if (IsRaster()) {
+        pixels_.clear();
+        pixels_.reserve(points.size());
+        for (const PointD& u : points) pixels_.push_back(Pixel(u));
+        if (decimate_) {
+            static thread_local std::vector<QPoint> reduced;
+            DecimateColumns(pixels_, reduced);
+            p.drawPolyline(reduced.data(), static_cast<int>(reduced.size()));
+        } else {
+            p.drawPolyline(pixels_.data(), static_cast<int>(pixels_.size()));
+        }
+    } else {
+        points_.clear();
+        points_.reserve(points.size());
+        for (const PointD& u : points) {
+            PointD d = Map(u.x, u.y);
+            points_.emplace_back(d.x, d.y);
+        }
+        p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+    }
+    Changed();
+}
+
+void PainterSurface::XorLine(QPoint a, QPoint b) {
+    Finish();  // the pixels are changed directly
+    const QRgb mask = ToRgb(ForeColor()) & 0x00FFFFFFu;
+    const bool dotted = DrawStyle() == LineStyle::Dotted;
+    const int w = image_.width(), h = image_.height();
+    int x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
+    // Bresenham; the same end points always give the same pixels, so a second call restores them.
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int step = 0;
+    for (;;) {
+        bool on = !dotted || (step % 4) < 2;  // dotted: two pixels on, two off
+        if (on && x0 >= 0 && x0 < w && y0 >= 0 && y0 < h) {
+            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y0));
+            line[x0] ^= mask;
+        }
+        if (x0 == x1 && y0 == y1) break;
+        if (std::abs(x0) > kPixelLimit || std::abs(y0) > kPixelLimit) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+        ++step;
+    }
+}
+
+void PainterSurface::DoText(PointD topLeft, std::string_view text) {
+    QPainter& p = Painter();
+    const QFont font = CurrentFont();
+    p.setFont(font);
+    QFontMetricsF fm(font, Target());
+    PointD d = Map(topLeft.x, topLeft.y);
+    double x = d.x, y = d.y;
+    if (IsRaster()) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    const double lineHeight = fm.height();
+    p.setPen(QPen(QColor(0, 0, 0)));
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const QString s = ToQString(line);
+        const double width = fm.horizontalAdvance(s);
+        // The opaque background: the text cell is cleared first, as blanks erase older text.
+        p.fillRect(QRectF(x, y, width, lineHeight), Qt::white);
+        p.drawText(QPointF(x, y + fm.ascent()), s);
+        y += lineHeight;
+        start = end + 1;
+    }
+    Changed();
+}
+
+void PainterSurface::DoNewPage() {
+    if (auto* paged = dynamic_cast<QPagedPaintDevice*>(device_)) paged->newPage();
+}
+
+void PainterSurface::MeasureText(std::string_view text, double& width, double& height) const {
+    QFontMetricsF fm(CurrentFont(), device_ ? device_ : static_cast<const QPaintDevice*>(&image_));
+    width = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        width = std::max(width, fm.horizontalAdvance(ToQString(line)));
+        ++lines;
+        start = end + 1;
+    }
+    height = lines * fm.height();
+}
+
+}  // namespace quellon
