@@ -40,11 +40,8 @@ void DecimateColumns(const std::vector<QPoint>& in, std::vector<QPoint>& out) {
         }
         const size_t last = j - 1;
         size_t keep[4] = {i, std::min(lo, hi), std::max(lo, hi), last};
-        size_t prev = static_cast<size_t>(-1);
-        for (size_t k : keep) {
-            if (k != prev) out.push_back(in[k]);
-            prev = k;
-        }
+        for (size_t k : keep)
+            if (out.empty() || out.back() != in[k]) out.push_back(in[k]);
         i = j;
     }
 }
@@ -154,16 +151,17 @@ void PainterSurface::DoClear() {
     Changed();
 }
 
+bool PainterSurface::OwnRaster() const {
+    return IsRaster() && (DrawWidth() == 1 || GetDrawMode() == DrawMode::Xor);
+}
+
 void PainterSurface::DoLine(PointD a, PointD b) {
-    if (IsRaster()) {
-        QPoint pa = Pixel(a), pb = Pixel(b);
-        if (GetDrawMode() == DrawMode::Xor) {
-            XorLine(pa, pb);
-        } else {
-            QPainter& p = Painter();
-            p.setPen(CurrentPen());
-            p.drawLine(pa, pb);
-        }
+    if (OwnRaster()) {
+        RasterLine(Pixel(a), Pixel(b), ToRgb(ForeColor()), GetDrawMode() == DrawMode::Xor, false);
+    } else if (IsRaster()) {
+        QPainter& p = Painter();
+        p.setPen(CurrentPen());
+        p.drawLine(Pixel(a), Pixel(b));
     } else {
         PointD da = Map(a.x, a.y), db = Map(b.x, b.y);
         QPainter& p = Painter();
@@ -174,23 +172,25 @@ void PainterSurface::DoLine(PointD a, PointD b) {
 }
 
 void PainterSurface::DoPolyline(std::span<const PointD> points) {
-    if (IsRaster() && GetDrawMode() == DrawMode::Xor) {
-        // Rare (the cursor draws single lines); keep the exact XOR inverse segment by segment.
-        Surface::DoPolyline(points);
-        return;
-    }
-    QPainter& p = Painter();
-    p.setPen(CurrentPen());
     if (IsRaster()) {
         pixels_.clear();
         pixels_.reserve(points.size());
         for (const PointD& u : points) pixels_.push_back(Pixel(u));
-        if (decimate_) {
-            static thread_local std::vector<QPoint> reduced;
-            DecimateColumns(pixels_, reduced);
-            p.drawPolyline(reduced.data(), static_cast<int>(reduced.size()));
+        const std::vector<QPoint>* run = &pixels_;
+        if (decimate_ && GetDrawMode() == DrawMode::Copy) {
+            DecimateColumns(pixels_, reduced_);
+            run = &reduced_;
+        }
+        if (OwnRaster()) {
+            const bool x = GetDrawMode() == DrawMode::Xor;
+            const QRgb c = ToRgb(ForeColor());
+            // With XOR a shared corner must change once, so every segment after the first skips
+            // its first pixel.
+            for (size_t i = 1; i < run->size(); ++i) RasterLine((*run)[i - 1], (*run)[i], c, x, x && i > 1);
         } else {
-            p.drawPolyline(pixels_.data(), static_cast<int>(pixels_.size()));
+            QPainter& p = Painter();
+            p.setPen(CurrentPen());
+            p.drawPolyline(run->data(), static_cast<int>(run->size()));
         }
     } else {
         points_.clear();
@@ -199,30 +199,35 @@ void PainterSurface::DoPolyline(std::span<const PointD> points) {
             PointD d = Map(u.x, u.y);
             points_.emplace_back(d.x, d.y);
         }
+        QPainter& p = Painter();
+        p.setPen(CurrentPen());
         p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
     }
     Changed();
 }
 
-void PainterSurface::XorLine(QPoint a, QPoint b) {
-    Finish();  // the pixels are changed directly
-    const QRgb mask = ToRgb(ForeColor()) & 0x00FFFFFFu;
-    const bool dotted = DrawStyle() == LineStyle::Dotted;
+void PainterSurface::RasterLine(QPoint a, QPoint b, QRgb colour, bool xorMode, bool skipFirst) {
     const int w = image_.width(), h = image_.height();
     int x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
-    // Bresenham; the same end points always give the same pixels, so a second call restores them.
+    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) return;
+    // The pixels are written directly. The image is never shared while it is drawn on (Image()
+    // ends the painting first), so this is the buffer the painter draws into.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const bool dotted = DrawStyle() == LineStyle::Dotted;
+    const QRgb mask = colour & 0x00FFFFFFu;
+    // Bresenham over both end points: the same end points always light the same pixels, so an
+    // XOR line drawn twice restores them and a trace reduced per column lights the same ones.
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
-    int step = 0;
-    for (;;) {
-        bool on = !dotted || (step % 4) < 2;  // dotted: two pixels on, two off
+    for (int step = 0;; ++step) {
+        const bool on = (!dotted || (step % 4) < 2) && !(skipFirst && step == 0);
         if (on && x0 >= 0 && x0 < w && y0 >= 0 && y0 < h) {
-            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y0));
-            line[x0] ^= mask;
+            auto* px = reinterpret_cast<QRgb*>(bits + y0 * stride) + x0;
+            *px = xorMode ? (*px ^ mask) : (0xFF000000u | mask);
         }
         if (x0 == x1 && y0 == y1) break;
-        if (std::abs(x0) > kPixelLimit || std::abs(y0) > kPixelLimit) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -232,7 +237,8 @@ void PainterSurface::XorLine(QPoint a, QPoint b) {
             err += dx;
             y0 += sy;
         }
-        ++step;
+        // Past the picture in the direction of travel: nothing more can show.
+        if ((sx > 0 && x0 >= w) || (sx < 0 && x0 < 0) || (sy > 0 && y0 >= h) || (sy < 0 && y0 < 0)) break;
     }
 }
 

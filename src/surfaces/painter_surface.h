@@ -66,7 +66,8 @@ private:
     QFont CurrentFont() const;
     QPen CurrentPen() const;
     QPoint Pixel(PointD user) const;
-    void XorLine(QPoint a, QPoint b);
+    bool OwnRaster() const;
+    void RasterLine(QPoint a, QPoint b, QRgb colour, bool xorMode, bool skipFirst);
     void Changed();
 
     QPaintDevice* device_ = nullptr;  // vector device, or null for the own image
@@ -76,8 +77,8 @@ private:
     bool decimate_ = true;
     QString fontFamily_;
     std::vector<QPoint> pixels_;   // scratch for traces
+    std::vector<QPoint> reduced_;
     std::vector<QPointF> points_;  // scratch for vector traces
-    int dotPhase_ = 0;
 };
 
 // Reduces a run of pixel positions to at most four per pixel column (the first, the lowest, the
