@@ -14,6 +14,14 @@ namespace quellon {
 
 struct Session;
 
+// What the drawing asks of the main window (the window connects SessionHooks::Window).
+enum class WindowRequest {
+    RefreshStatistics,   // redraw the three statistics frames before a plot is drawn
+    CursorOff,           // switch the cursor off (as its button does) when it is on
+    EnableCursorButton,  // make the cursor button available again
+    PeakCaption,         // the peak caption text (PlotState::PeakCaption) changed
+};
+
 // Calls that layers above the model connect (the design file reader's final steps, the window).
 // An empty hook is skipped.
 struct SessionHooks {
@@ -23,6 +31,7 @@ struct SessionHooks {
     std::function<void(Session&, int16_t)> EnableConvolve;   // excitation views on/off
     std::function<void(Session&)> UpdateFileMenu;            // File menu list of designs
     std::function<void(Session&)> DrawPlot;                  // PlotConvertDataType draws here
+    std::function<void(Session&, WindowRequest)> Window;     // the drawing's requests to the window
 };
 
 struct Session {
