@@ -1,0 +1,104 @@
+// quellon: the desktop program. Usage: quellon [DESIGN.dat]
+// The optional design file is opened once the main window is up, as the File menu's list does.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstring>
+#include <iostream>
+
+#include "model/session.h"
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+#include "ui/startup_window.h"
+#include "util/format.h"
+
+namespace {
+
+// The program folder holds DATA/, EXCITE/, Database/, QLN.HLP: the executable's folder in a build
+// tree or portable install, else the installed share folder.
+QString FindProgramFolder() {
+    QString exe = QCoreApplication::applicationDirPath();
+    for (const QString& dir : {exe, QDir(exe).filePath("../share/quellon")}) {
+        if (QFileInfo(QDir(dir).filePath("DATA")).isDir()) return QDir(dir).canonicalPath();
+    }
+    return exe;
+}
+
+// Settings live beside the program when that folder is writable, else in the user's data folder
+// (seeded from the bundled settings on first use).
+QString FindSettingsPath(const QString& programFolder) {
+    QString beside = QDir(programFolder).filePath("PZSETUP");
+    if (QFileInfo(programFolder).isWritable()) return beside;
+    QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(user);
+    QString mine = QDir(user).filePath("PZSETUP");
+    if (!QFileInfo::exists(mine) && QFileInfo::exists(beside)) QFile::copy(beside, mine);
+    return mine;
+}
+
+void Usage() {
+    std::cout << "Usage: quellon [--no-splash] [--quit-when-idle] [DESIGN.dat]\n"
+                 "Opens the Quellon main window; a design file given is opened after start-up.\n"
+                 "  --no-splash       skip the one-second start-up window\n"
+                 "  --quit-when-idle  end as soon as the window is up and the design drawn (timing)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quellon");
+    QApplication::setOrganizationName("Quellon");
+    QApplication::setApplicationVersion(QString("%1.%2").arg(QUELLON_VERSION_MAJOR).arg(QUELLON_VERSION_MINOR));
+    QGuiApplication::setDesktopFileName("quellon");
+
+    bool splash = true, quitWhenIdle = false;
+    QString design;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--no-splash") splash = false;
+        else if (a == "--quit-when-idle") quitWhenIdle = true;
+        else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else if (a.startsWith("--")) {
+            std::cerr << "quellon: unknown option " << a.toStdString() << "\n";
+            Usage();
+            return 2;
+        } else if (design.isEmpty()) {
+            design = QFileInfo(a).absoluteFilePath();
+        } else {
+            std::cerr << "quellon: only one design file can be opened\n";
+            return 2;
+        }
+    }
+
+    quellon::SetDisplayDecimalSeparator(QLocale().decimalPoint().at(0).toLatin1());
+
+    quellon::ui::QtHost host;
+    quellon::Session session(host);
+    QString folder = FindProgramFolder();
+    session.ProgramFolder = folder.toStdString();
+    session.SettingsPath = FindSettingsPath(folder).toStdString();
+
+    quellon::ui::StartupWindow startup;
+    if (splash) startup.ShowAndWait(1000);
+
+    quellon::ui::MainWindow window(session);
+    host.parent = &window;
+    host.helpHandler = [&window](quellon::HelpRequest r) { window.OpenHelp(r); };
+    startup.close();
+    window.Load();
+    window.show();
+
+    if (!design.isEmpty()) {
+        std::string path = QDir::toNativeSeparators(design).toStdString();
+        QTimer::singleShot(0, &window, [&window, path] { window.OpenPath(path); });
+    }
+    if (quitWhenIdle) QTimer::singleShot(0, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+    return app.exec();
+}

@@ -1,0 +1,28 @@
+// The core procedures the main window calls, in one place.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "model/session.h"
+
+namespace quellon::ui::core {
+
+void ReadSettings(Session&);                          // ReadPzSetup
+void WriteSettings(Session&);                         // writePzSetup
+void ReadDesign(Session&, const std::string& path);   // ReadDesignFile (reports its own errors)
+void WriteDesign(Session&, const std::string& path);  // WriteDesignFile (asks before overwriting)
+void InstallHooks(Session&);                          // the core's own hooks (sample rate, ...)
+void SelectPlot(Session&);                            // PlotSelect with PlotNo
+void ChoosePlotType(Session&, int index);             // the plot-type list's handler
+void DrawPlot(Session&, QImage&);                     // PlotGraphOn on the window's picture
+void DrawEmptyAxes(Session&, QImage&);                // empty axes of the not-valid state
+void DrawCursor(Session&, QImage&, double cursorX, int pointIndex, bool on);  // line and readout
+std::string GraphDataText(Session&);                  // Copy Graph Data
+void WriteGraphData(Session&, const std::string& path);
+std::string StatisticsText(Session&, const std::string& pkAmpl);  // Copy Statistics
+std::string AttenLabel(Session&, int which);          // texts of the four attenuation labels
+bool CanCalculate();
+void CalculateResponses(Session&);
+
+}  // namespace quellon::ui::core

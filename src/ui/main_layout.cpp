@@ -1,0 +1,51 @@
+// Geometry of the main window in twips: the classic design-time table and the resize rules.
+#include "ui/main_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quellon::ui {
+
+double TwipsPerPixel(double logicalDpi) { return logicalDpi > 0 ? 1440.0 / logicalDpi : 15.0; }
+
+QRect ToPixels(const Twips& t, double tpp) {
+    int x = static_cast<int>(std::lround(t.left / tpp));
+    int y = static_cast<int>(std::lround(t.top / tpp));
+    int r = static_cast<int>(std::lround((t.left + t.width) / tpp));
+    int b = static_cast<int>(std::lround((t.top + t.height) / tpp));
+    return QRect(x, y, std::max(1, r - x), std::max(1, b - y));
+}
+
+double VerticalCorrection(int px) {
+    if (px <= 540) return 234;
+    if (px <= 684) return 140;
+    if (px <= 896) return 0;
+    return -200;
+}
+
+bool SmallPlotFont(int px) { return px <= 540; }
+
+ResizeGeometry ResizeRule(double clientH, double clientW, double screenH, double screenW, int screenPx) {
+    double corr = VerticalCorrection(screenPx);
+    double H = std::min(clientH + kFrameHeightTw, screenH);
+    double W = std::min(clientW + kFrameWidthTw, screenW);
+    ResizeGeometry g;
+    g.picture = classic::Picture1;
+    g.picture.height = std::max(15.0, H - 3263.039 + corr);
+    g.picture.width = std::max(15.0, W - 3153);
+    double scrollTop = g.picture.top + g.picture.height + 98;
+    g.hscroll = classic::HScroll1;
+    g.hscroll.top = scrollTop;
+    g.cursor = classic::Cursor1;
+    g.cursor.top = scrollTop;
+    g.findMax = classic::FindMax;
+    g.findMax.top = scrollTop;
+    g.findMin = classic::FindMin;
+    g.findMin.top = scrollTop;
+    g.title = classic::txtEdit;
+    g.title.top = scrollTop + 448.222;
+    g.title.width = g.picture.width;
+    return g;
+}
+
+}  // namespace quellon::ui

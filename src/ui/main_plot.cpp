@@ -1,0 +1,155 @@
+// frmPzMain: drawing the plot into the picture, the View entries, the plot-type list, Recalc,
+// the core's hooks into the window, and Help.
+#include <QComboBox>
+#include <QFileInfo>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ui/core_bridge.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
+#include "ui/plot_picture.h"
+#include "util/error.h"
+
+namespace quellon::ui {
+
+namespace {
+const char* kModule = "frmPzMain";
+}
+
+const QImage& MainWindow::PlotImage() const { return picture_->image(); }
+
+std::string MainWindow::TitleBoxText() const { return txtEdit_->toPlainText().toStdString(); }
+
+void MainWindow::Redraw() {
+    picture_->FitBacking();
+    // A redraw removes the cursor: its line and readout are not part of the new picture.
+    if (cursorOn_) {
+        cursorOn_ = false;
+        hscroll_->setEnabled(false);
+    }
+    if (dataValid_) core::DrawPlot(s_, picture_->image());
+    else core::DrawEmptyAxes(s_, picture_->image());
+    picture_->update();
+}
+
+void MainWindow::OnPlotDrawn() {
+    SyncPlotTypeList();
+    DisplayCFBW();
+    DisplayPulseWidth();
+    DisplayAtten();
+    Redraw();
+}
+
+void MainWindow::SyncPlotTypeList() {
+    QSignalBlocker block(plotType_);
+    const auto& list = s_.plot.PlotTypeList;
+    bool same = plotType_->count() == static_cast<int>(list.size());
+    for (int i = 0; same && i < plotType_->count(); ++i)
+        same = plotType_->itemText(i).toStdString() == list[static_cast<size_t>(i)];
+    if (!same) {
+        plotType_->clear();
+        for (const auto& e : list) plotType_->addItem(QString::fromStdString(e));
+    }
+    int i = s_.plot.PlotTypeListIndex;
+    plotType_->setCurrentIndex(i >= 0 && i < plotType_->count() ? i : -1);
+}
+
+void MainWindow::ShowPlot(int plotNo) {
+    Trapped(s_.host, "mnuView_Click", kModule, [&] {
+        s_.plot.PlotNo = static_cast<int16_t>(plotNo);
+        core::SelectPlot(s_);
+    });
+}
+
+void MainWindow::PlotType_Click(int index) {
+    Trapped(s_.host, "PlotType_Click", kModule, [&] {
+        if (cursorOn_) Cursor1_Click();
+        core::ChoosePlotType(s_, index);
+    });
+}
+
+void MainWindow::Recalc() {
+    Trapped(s_.host, "Recalc", kModule, [&] {
+        s_.host.SetWaitCursor(true);
+        s_.design.DesignChanged = kTrue;
+        cursor1_->setEnabled(true);
+        if (cursorOn_) Cursor1_Click();
+        try {
+            core::SelectPlot(s_);
+        } catch (...) {
+            s_.host.SetWaitCursor(false);
+            throw;
+        }
+        s_.host.SetWaitCursor(false);
+    });
+}
+
+void MainWindow::LoadSettings() { core::ReadSettings(s_); }
+
+void MainWindow::InstallCoreCommands() {
+    core::InstallHooks(s_);
+    s_.hooks.EnableItems = [this](Session&, bool state) { EnableItems(state); };
+    s_.hooks.EnableConvolve = [this](Session&, int16_t source) { EnableConvolve(source); };
+    s_.hooks.UpdateFileMenu = [this](Session&) { UpdateFileMenu(); };
+    s_.hooks.DrawPlot = [this](Session&) { OnPlotDrawn(); };
+    if (core::CanCalculate()) {
+        commands_["mnuInputCalc"].run = [this] {
+            Trapped(s_.host, "mnuInputCalc_Click", kModule, [&] {
+                s_.host.SetWaitCursor(true);
+                try {
+                    core::CalculateResponses(s_);
+                } catch (...) {
+                    s_.host.SetWaitCursor(false);
+                    throw;
+                }
+                s_.host.SetWaitCursor(false);
+                Recalc();
+            });
+        };
+    }
+}
+
+// ---- Help ----------------------------------------------------------------------------------
+
+QString MainWindow::HelpFile() const {
+    return QDir(QString::fromStdString(s_.ProgramFolder)).filePath("QLN.HLP");
+}
+
+bool MainWindow::CheckHelpFile() {
+    QFileInfo f(HelpFile());
+    if (f.isFile() && f.isReadable()) return true;
+    s_.host.MsgBox("The help file " + QDir::toNativeSeparators(HelpFile()).toStdString() +
+                       " is missing or cannot be read.\r\n\r\nReinstall Quellon to restore the help.",
+                   kMbExclamation, "   Missing File!");
+    return false;
+}
+
+void MainWindow::HelpContents() {
+    Trapped(s_.host, "mnuHelpItem_Click", kModule, [&] {
+        if (CheckHelpFile()) s_.host.ShowHelp(HelpRequest::Contents);
+    });
+}
+
+void MainWindow::HelpSearch() {
+    Trapped(s_.host, "mnuHelpItem_Click", kModule, [&] {
+        if (CheckHelpFile()) s_.host.ShowHelp(HelpRequest::Search);
+    });
+}
+
+void MainWindow::OpenHelp(HelpRequest r) {
+    if (!help_) help_ = new HelpWindow(this);
+    QString error;
+    if (!help_->Load(HelpFile(), &error)) {
+        s_.host.MsgBox("The help file " + QDir::toNativeSeparators(HelpFile()).toStdString() +
+                           " cannot be shown: " + error.toStdString() + ".",
+                       kMbExclamation, "   Missing File!");
+        return;
+    }
+    if (r == HelpRequest::Contents) help_->ShowContents();
+    else help_->ShowSearch();
+}
+
+}  // namespace quellon::ui

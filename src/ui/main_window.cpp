@@ -1,0 +1,561 @@
+// frmPzMain: construction, layout and resize rules, menus and the command table, the valid state,
+// the window title and closing.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "ui/about_dialog.h"
+#include "ui/help_window.h"
+#include "ui/icons.h"
+#include "ui/main_layout.h"
+#include "ui/plot_picture.h"
+#include "util/error.h"
+
+namespace quellon::ui {
+
+namespace {
+const char* kModule = "frmPzMain";
+
+// The twenty-three View entries: (submenu, control name, caption, plot number).
+struct ViewEntry {
+    const char* submenu;
+    const char* name;
+    const char* caption;
+    int plot;
+};
+const ViewEntry kViewEntries[] = {
+    {"mnuViewTx", "mnuViewTxZ", "Electrical &Input Impedance", 11},
+    {"mnuViewTx", "mnuViewTxRefl", "Electrical &Reflection Coef", 12},
+    {"mnuViewTx", "mnuViewTxEff", "Transmit &Efficiency", 13},
+    {"mnuViewTxTF", "mnuViewTxTFPress", "&Pressure Out/Voltage In", 14},
+    {"mnuViewTxTF", "mnuViewTxTFPower", "&Acoustic Power Out/Elec Power In", 15},
+    {"mnuViewTx", "mnuViewTxWfm", "Transmit &Impulse Response", 16},
+    {"mnuViewTx", "mnuViewTxExcite", "Transmit E&xcitation Response", 17},
+    {"mnuViewRx", "mnuViewRxZ", "Acoustic &Input Impedance", 21},
+    {"mnuViewRx", "mnuViewRxRefl", "Acoustic &Reflection Coef", 22},
+    {"mnuViewRx", "mnuViewRxEff", "Receive &Efficiency", 23},
+    {"mnuViewRxTF", "mnuViewRxTFPress", "&Voltage Out/Pressure In", 24},
+    {"mnuViewRxTF", "mnuViewRxTFPower", "&Elec Power Out/Acoustic Power In", 25},
+    {"mnuViewRx", "mnuViewRxWfm", "Receive &Impulse Response", 26},
+    {"mnuViewRx", "mnuViewRxExcite", "Receive E&xcitation Response", 27},
+    {"mnuView2Way", "mnuView2WayItem_0", "&Transfer Function", 31},
+    {"mnuView2Way", "mnuView2WayItem_1", "&Insertion Loss", 32},
+    {"mnuView2Way", "mnuView2WayItem_2", "&Pulse-Echo Impulse Response", 33},
+    {"mnuView2Way", "mnuView2WayItem_3", "Pulse-Echo E&xcitation Response", 34},
+    {"mnuViewAcLoads", "mnuViewAcFront", "&Front acoustic load", 41},
+    {"mnuViewAcLoads", "mnuViewAcRear", "&Rear acoustic load", 42},
+    {"mnuViewDisp", "mnuViewDispFP", "Velocity dispersion in faceplates", 51},
+    {"mnuViewDisp", "mnuViewDispPiezo", "Velocity dispersion in piezoelectric layer", 52},
+    {"mnuViewDisp", "mnuViewDispBP", "Velocity dispersion in backplates", 53},
+};
+}  // namespace
+
+const std::vector<std::pair<std::string, int>>& ViewCommands() {
+    static const std::vector<std::pair<std::string, int>> list = [] {
+        std::vector<std::pair<std::string, int>> v;
+        for (const auto& e : kViewEntries) v.emplace_back(e.name, e.plot);
+        return v;
+    }();
+    return list;
+}
+
+MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), s_(session) {
+    setObjectName("frmPzMain");
+    setWindowIcon(MakeIcon(Pict::Program));
+    BuildMenus();
+    BuildControls();
+    SetWindowTitleText("Quellon DURI: Untitled");
+}
+
+MainWindow::~MainWindow() = default;
+
+double MainWindow::Tpp() const {
+    const QScreen* sc = screen();
+    return TwipsPerPixel(sc ? sc->logicalDotsPerInchY() : 96.0);
+}
+
+// ---- Menus and the command table -----------------------------------------------------------
+
+QAction* MainWindow::AddEntry(QMenu* menu, const QString& name, const QString& caption, bool needsDesign) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    Command& c = commands_[name];
+    c.action = a;
+    c.needsDesign = needsDesign;
+    connect(a, &QAction::triggered, this, [this, name] { Run(name); });
+    return a;
+}
+
+QAction* MainWindow::AddSeparator(QMenu* menu, const QString& name) {
+    QAction* a = menu->addSeparator();
+    a->setObjectName(name);
+    return a;
+}
+
+void MainWindow::SetCommand(const QString& name, std::function<void()> run) {
+    auto it = commands_.find(name);
+    if (it == commands_.end()) return;
+    it->second.run = std::move(run);
+    RefreshEnabled();
+}
+
+bool MainWindow::HasCommand(const QString& name) const {
+    auto it = commands_.find(name);
+    return it != commands_.end() && it->second.run;
+}
+
+QAction* MainWindow::Action(const QString& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : it->second.action;
+}
+
+void MainWindow::Run(const QString& name) {
+    auto it = commands_.find(name);
+    if (it == commands_.end() || !it->second.run || !it->second.action->isEnabled()) return;
+    auto run = it->second.run;  // the command may replace itself
+    run();
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("menuBar");
+
+    mnuFile_ = bar->addMenu("&File");
+    mnuFile_->setObjectName("mnuFile");
+    AddEntry(mnuFile_, "mnuFileItem_0", "&New", false);
+    AddEntry(mnuFile_, "mnuFileItem_1", "&Open...", false);
+    AddEntry(mnuFile_, "mnuFileItem_2", "Save &As...");
+    AddEntry(mnuFile_, "mnuFileItem_3", "&Close");
+    AddSeparator(mnuFile_, "mnuFileItem_4");
+    AddEntry(mnuFile_, "mnuFileItem_5", "&Print Preview");
+    AddEntry(mnuFile_, "mnuFileItem_6", "Print &Report");
+    AddSeparator(mnuFile_, "mnuFileItem_7");
+    AddEntry(mnuFile_, "mnuFileItem_8", "E&xit", false);
+    QAction* sep = AddSeparator(mnuFile_, "mnuFileArray_0");
+    sep->setVisible(false);
+    fileArray_.push_back(sep);
+
+    mnuEdit_ = bar->addMenu("&Edit");
+    mnuEdit_->setObjectName("mnuEdit");
+    AddEntry(mnuEdit_, "mnuEditCopyGraph", "Copy &Graph");
+    AddEntry(mnuEdit_, "mnuEditCopyGraphData", "Copy Graph &Data");
+    AddEntry(mnuEdit_, "mnuEditCopyInputs", "Copy &Input Data");
+    AddEntry(mnuEdit_, "mnuEditCopyStats", "Copy &Statistics");
+    AddEntry(mnuEdit_, "mnuEditSaveGraphData", "Save Graph Data to &File");
+
+    mnuInput_ = bar->addMenu("&Input");
+    mnuInput_->setObjectName("mnuInput");
+    AddEntry(mnuInput_, "mnuInputPiezo", "&Piezo layers");
+    AddEntry(mnuInput_, "mnuInputSz", "&Size + shape");
+    AddEntry(mnuInput_, "mnuInputFP", "&Faceplates");
+    AddEntry(mnuInput_, "mnuInputBP", "&Backplates");
+    AddEntry(mnuInput_, "mnuInputLoad", "&Acoustic loads");
+    AddEntry(mnuInput_, "mnuInputElTerm", "&Electrical Terminations");
+    AddEntry(mnuInput_, "mnuInputElNet", "Electrical &Network");
+    AddEntry(mnuInput_, "mnuInputFreqPts", "Freq &Limits + Points");
+    AddEntry(mnuInput_, "mnuInputTimePts", "&Time Points");
+    AddEntry(mnuInput_, "mnuInputView", "&View Inputs");
+    AddSeparator(mnuInput_, "mnuInputSep");
+    AddEntry(mnuInput_, "mnuInputCalc", "&Calculate Responses");
+
+    mnuView_ = bar->addMenu("&View");
+    mnuView_->setObjectName("mnuView");
+    std::map<QString, QMenu*> sub;
+    auto addSub = [&](QMenu* parent, const char* name, const char* caption) {
+        QMenu* m = parent->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(QString(name) + "_action");
+        sub[name] = m;
+        return m;
+    };
+    QMenu* tx = addSub(mnuView_, "mnuViewTx", "&Transmit/Electric");
+    QMenu* rx = addSub(mnuView_, "mnuViewRx", "&Receive/Acoustic");
+    addSub(mnuView_, "mnuView2Way", "Two-&Way");
+    addSub(mnuView_, "mnuViewAcLoads", "&Acoustic loads");
+    addSub(mnuView_, "mnuViewDisp", "&Velocity dispersion");
+    for (const auto& e : kViewEntries) {
+        if (QString(e.name) == "mnuViewTxTFPress") addSub(tx, "mnuViewTxTF", "Transmit &Transfer Function");
+        if (QString(e.name) == "mnuViewRxTFPress") addSub(rx, "mnuViewRxTF", "Receive &Transfer Function");
+        int plot = e.plot;
+        AddEntry(sub[e.submenu], e.name, e.caption);
+        commands_[e.name].run = [this, plot] { ShowPlot(plot); };
+    }
+
+    mnuOptions_ = bar->addMenu("&Options");
+    mnuOptions_->setObjectName("mnuOptions");
+    AddEntry(mnuOptions_, "mnuOptionsItem_0", "&Excitation Waveforms");
+    AddEntry(mnuOptions_, "mnuOptionsItem_1", "&Plot Scales");
+    AddEntry(mnuOptions_, "mnuOptionsItem_2", "&Display Options");
+
+    mnuHelp_ = bar->addMenu("&Help");
+    mnuHelp_->setObjectName("mnuHelp");
+    AddEntry(mnuHelp_, "mnuHelpItem_0", "&Contents", false);
+    AddEntry(mnuHelp_, "mnuHelpItem_1", "&Search for Help on...", false);
+    AddSeparator(mnuHelp_, "mnuHelpItem_2");
+    AddEntry(mnuHelp_, "mnuHelpItem_3", "&About Quellon...", false);
+
+    // The commands of this window; the dialogs of the Input and Options menus, the report and
+    // printing register theirs when they exist.
+    commands_["mnuFileItem_0"].run = [this] { FileNew(); };
+    commands_["mnuFileItem_1"].run = [this] { FileOpen(); };
+    commands_["mnuFileItem_2"].run = [this] { FileSave(); };
+    commands_["mnuFileItem_3"].run = [this] { FileClose(); };
+    commands_["mnuFileItem_8"].run = [this] { EndProgram(); };
+    commands_["mnuEditCopyGraph"].run = [this] { CopyGraph(); };
+    commands_["mnuEditCopyGraphData"].run = [this] { CopyGraphData(); };
+    commands_["mnuEditCopyStats"].run = [this] { CopyStatistics(); };
+    commands_["mnuEditSaveGraphData"].run = [this] { SaveGraphData(); };
+    commands_["mnuHelpItem_0"].run = [this] { HelpContents(); };
+    commands_["mnuHelpItem_1"].run = [this] { HelpSearch(); };
+    commands_["mnuHelpItem_3"].run = [this] { ShowAbout(); };
+    InstallCoreCommands();
+}
+
+// ---- Controls ------------------------------------------------------------------------------
+
+void MainWindow::BuildControls() {
+    auto* central = new QWidget(this);
+    central->setObjectName("frmPzMainClient");
+    setCentralWidget(central);
+
+    struct Tool {
+        const char* name;
+        Pict pict;
+        const char* command;
+        const char* tip;
+    };
+    const Tool tools[] = {
+        {"cmdFileNew", Pict::New, "mnuFileItem_0", "New"},
+        {"cmdFileOpen", Pict::Open, "mnuFileItem_1", "Open"},
+        {"cmdFileSave", Pict::Save, "mnuFileItem_2", "Save As"},
+        {"cmdCopyToClipboard", Pict::CopyGraph, "mnuEditCopyGraph", "Copy graph"},
+        {"cmdCopyDataToClipboard", Pict::CopyData, "mnuEditCopyGraphData", "Copy graph data"},
+        {"cmdPrintPreview", Pict::PrintPreview, "mnuFileItem_5", "Print preview"},
+        {"cmdPrintReport", Pict::PrintReport, "mnuFileItem_6", "Print report"},
+    };
+    for (const auto& t : tools) {
+        auto* b = new QToolButton(central);
+        b->setObjectName(t.name);
+        b->setIcon(MakeIcon(t.pict));
+        b->setToolTip(t.tip);
+        b->setAutoRaise(false);
+        QString cmd = t.command;
+        connect(b, &QToolButton::clicked, this, [this, cmd] { Run(cmd); });
+        toolButtons_.emplace_back(b, cmd);
+    }
+    cmdViewInputs_ = new QPushButton("Input", central);
+    cmdViewInputs_->setObjectName("cmdViewInputs");
+    cmdViewInputs_->setToolTip("View inputs");
+    connect(cmdViewInputs_, &QPushButton::clicked, this, [this] { Run("mnuInputView"); });
+
+    lblPlotType_ = new QLabel("Plot Type:", central);
+    lblPlotType_->setObjectName("LblPlotType");
+    plotType_ = new QComboBox(central);
+    plotType_->setObjectName("PlotType");
+    connect(plotType_, &QComboBox::activated, this, [this](int i) { PlotType_Click(i); });
+
+    auto makeGrid = [&](QWidget* parent, const char* name, int rows, int cols) {
+        auto* g = new QTableWidget(rows, cols, parent);
+        g->setObjectName(name);
+        g->horizontalHeader()->hide();
+        g->verticalHeader()->hide();
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionMode(QAbstractItemView::NoSelection);
+        g->setFocusPolicy(Qt::NoFocus);
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setWordWrap(false);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) g->setItem(r, c, new QTableWidgetItem());
+        return g;
+    };
+    fraCFBW_ = new QGroupBox("Center Freq and Bandwidth", central);
+    fraCFBW_->setObjectName("fraCFBW");
+    gridCFBW_ = makeGrid(fraCFBW_, "FlexgrdCFBW", kCFBWRows, kCFBWCols);
+    fraPulseWidth_ = new QGroupBox("Pulse Width and Level", central);
+    fraPulseWidth_->setObjectName("fraPulseWidth");
+    gridPulseWidth_ = makeGrid(fraPulseWidth_, "FlexgrdPulseWidth", kPulseWidthRows, kPulseWidthCols);
+    lblPkAmpl_ = new QLabel("Peak ampl = 00.00 dB re 1V/V", fraPulseWidth_);
+    lblPkAmpl_->setObjectName("lblPkAmpl");
+    lblPkAmpl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPkAmpl_->setWordWrap(false);
+    fraAtten_ = new QGroupBox("Attenuation in Load Medium", central);
+    fraAtten_->setObjectName("fraAtten");
+    fraAtten_->installEventFilter(this);
+    auto attenLabel = [&](const char* name) {
+        auto* l = new QLabel(fraAtten_);
+        l->setObjectName(name);
+        l->installEventFilter(this);
+        return l;
+    };
+    lblAttenLength_ = attenLabel("lblAttenLength");
+    lblAttenRate_ = attenLabel("lblAttenRate");
+    lblAttenFreq_ = attenLabel("lblAttenFreq");
+    lblAttenExp_ = attenLabel("lblAttenExp");
+
+    picture_ = new PlotPicture(central);
+    picture_->setObjectName("Picture1");
+    connect(picture_, &PlotPicture::doubleClicked, this, [this] {
+        if (dataValid_) Run("mnuOptionsItem_1");
+    });
+
+    cursor1_ = new QPushButton("&Cursor", central);
+    cursor1_->setObjectName("Cursor1");
+    connect(cursor1_, &QPushButton::clicked, this, [this] { Cursor1_Click(); });
+    hscroll_ = new QScrollBar(Qt::Horizontal, central);
+    hscroll_->setObjectName("HScroll1");
+    hscroll_->setEnabled(false);
+    connect(hscroll_, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    findMax_ = new QPushButton("Max", central);
+    findMax_->setObjectName("FindMax");
+    connect(findMax_, &QPushButton::clicked, this, [this] { FindMax_Click(); });
+    findMin_ = new QPushButton("Min", central);
+    findMin_->setObjectName("FindMin");
+    connect(findMin_, &QPushButton::clicked, this, [this] { FindMin_Click(); });
+
+    txtEdit_ = new QPlainTextEdit(central);
+    txtEdit_->setObjectName("txtEdit");
+    txtEdit_->installEventFilter(this);
+    txtEdit_->setTabChangesFocus(true);
+
+    for (auto& [b, cmd] : toolButtons_) b->raise();
+    cmdViewInputs_->raise();
+    LayoutControls();
+}
+
+void MainWindow::LayoutControls() {
+    double tpp = Tpp();
+    QWidget* central = centralWidget();
+    auto place = [&](QWidget* w, const Twips& t) { w->setGeometry(ToPixels(t, tpp)); };
+    for (auto& [b, cmd] : toolButtons_) {
+        const QString n = b->objectName();
+        Twips t = n == "cmdFileNew"                ? classic::cmdFileNew
+                  : n == "cmdFileOpen"             ? classic::cmdFileOpen
+                  : n == "cmdFileSave"             ? classic::cmdFileSave
+                  : n == "cmdCopyToClipboard"      ? classic::cmdCopyToClipboard
+                  : n == "cmdCopyDataToClipboard"  ? classic::cmdCopyDataToClipboard
+                  : n == "cmdPrintPreview"         ? classic::cmdPrintPreview
+                                                   : classic::cmdPrintReport;
+        place(b, t);
+        int side = b->height();
+        b->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
+    }
+    place(cmdViewInputs_, classic::cmdViewInputs);
+    place(lblPlotType_, classic::LblPlotType);
+    place(plotType_, classic::PlotType);
+    place(fraCFBW_, classic::fraCFBW);
+    place(fraPulseWidth_, classic::fraPulseWidth);
+    place(fraAtten_, classic::fraAtten);
+
+    // Grids: columns of 585 twips, rows filling the frame below its caption.
+    auto placeGrid = [&](QTableWidget* g, QGroupBox* frame, int rows, int cols, double topTw, double heightTw) {
+        int colPx = static_cast<int>(std::lround(classic::GridColumn / tpp));
+        int top = static_cast<int>(std::lround(topTw / tpp));
+        int rowPx = std::max(10, static_cast<int>(std::lround(heightTw / tpp)) / rows);
+        for (int c = 0; c < cols; ++c) g->setColumnWidth(c, colPx);
+        for (int r = 0; r < rows; ++r) g->setRowHeight(r, rowPx);
+        int w = colPx * cols + 2 * g->frameWidth();
+        int h = rowPx * rows + 2 * g->frameWidth();
+        g->setGeometry((frame->width() - w) / 2, top, w, h);
+    };
+    placeGrid(gridCFBW_, fraCFBW_, kCFBWRows, kCFBWCols, 300, 1740);
+    placeGrid(gridPulseWidth_, fraPulseWidth_, kPulseWidthRows, kPulseWidthCols, 300, 1400);
+    lblPkAmpl_->setGeometry(ToPixels({120, 1760, 2415, 480}, tpp));
+    const QLabel* atten[] = {lblAttenLength_, lblAttenRate_, lblAttenFreq_, lblAttenExp_};
+    for (int i = 0; i < 4; ++i)
+        const_cast<QLabel*>(atten[i])->setGeometry(ToPixels({180, 260.0 + i * 255, 2400, 240}, tpp));
+
+    // The right-hand column follows the resize rule.
+    QSize client = central->size();
+    const QScreen* sc = screen();
+    QRect scr = sc ? sc->geometry() : QRect(0, 0, 1024, 768);
+    ResizeGeometry g = ResizeRule(client.height() * tpp, client.width() * tpp, scr.height() * tpp,
+                                  scr.width() * tpp, scr.height());
+    place(picture_, g.picture);
+    place(hscroll_, g.hscroll);
+    place(cursor1_, g.cursor);
+    place(findMax_, g.findMax);
+    place(findMin_, g.findMin);
+    place(txtEdit_, g.title);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (inResize_) return;
+    inResize_ = true;
+    Trapped(s_.host, "Form_Resize", kModule, [&] {
+        LayoutControls();
+        if (picture_->FitBacking() || true) Redraw();
+    });
+    inResize_ = false;
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    LayoutControls();
+    picture_->FitBacking();
+    Redraw();
+}
+
+// ---- Load, state and title -----------------------------------------------------------------
+
+void MainWindow::Load() {
+    s_.host.SetWaitCursor(true);
+    LoadSettings();
+    EnableItems(false);
+    // 0.8 of the screen in each direction, centred; never below half the screen.
+    if (const QScreen* sc = screen()) {
+        QRect scr = sc->geometry();
+        QRect avail = sc->availableGeometry();
+        setMinimumSize(scr.width() / 2, scr.height() / 2);
+        QSize want(scr.width() * 4 / 5, scr.height() * 4 / 5);
+        want = want.boundedTo(avail.size());
+        resize(want);
+        move(avail.center() - QPoint(want.width() / 2, want.height() / 2));
+    }
+    InitGrids();
+    s_.host.SetWaitCursor(false);
+    loaded_ = true;
+}
+
+void MainWindow::SetWindowTitleText(const std::string& title) {
+    s_.MainWindowTitle = title;
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void MainWindow::SetTitleFont() {
+    QFont f = txtEdit_->font();
+    f.setPointSize(8 + 2 * std::clamp<int>(s_.plot.TitleFontIndex, 0, 2));
+    txtEdit_->setFont(f);
+}
+
+void MainWindow::EnableItems(bool state) {
+    Trapped(s_.host, "EnableItems", kModule, [&] {
+        dataValid_ = state;
+        s_.DataValid = state;
+        if (state) {
+            SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
+            txtEdit_->setPlainText(QString::fromStdString(s_.design.DesignTitle));
+        } else {
+            SetWindowTitleText("Quellon DURI: Untitled");
+            txtEdit_->clear();
+            s_.plot.ShowCFBW = kFalse;
+            s_.plot.ShowPulseWidth = kFalse;
+            s_.plot.ShowAtten = kFalse;
+            DisplayCFBW();
+            DisplayPulseWidth();
+            DisplayAtten();
+        }
+        for (QMenu* m : {mnuEdit_, mnuInput_, mnuView_, mnuOptions_}) m->menuAction()->setEnabled(state);
+        txtEdit_->setEnabled(state);
+        lblPlotType_->setEnabled(state);
+        plotType_->setEnabled(state);
+        cursor1_->setEnabled(state);
+        findMax_->setEnabled(state);
+        findMin_->setEnabled(state);
+        // The dispersion views need layers on their side.
+        if (s_.design.NumFaceLayers < 1 && s_.plot.PlotNo == 51) s_.plot.PlotNo = 52;
+        if (s_.design.NumBackLayers < 1 && s_.plot.PlotNo == 53) s_.plot.PlotNo = 52;
+        RefreshEnabled();
+        SetTitleFont();
+        if (!state) {
+            s_.plot.PlotTypeList.clear();
+            s_.plot.PlotTypeListIndex = -1;
+            SyncPlotTypeList();
+            txtEdit_->clear();
+        }
+        if (cursorOn_) Cursor1_Click();
+    });
+}
+
+void MainWindow::EnableConvolve(int16_t source) {
+    convolveOn_ = source != 0;
+    if (!convolveOn_) {
+        int16_t& n = s_.plot.PlotNo;
+        if (n == 17 || n == 27 || n == 34) n = static_cast<int16_t>(n - 1);
+    }
+    RefreshEnabled();
+}
+
+void MainWindow::RefreshEnabled() {
+    for (auto& [name, c] : commands_) {
+        bool on = static_cast<bool>(c.run) && (!c.needsDesign || dataValid_);
+        if (name == "mnuViewDispFP") on = on && s_.design.NumFaceLayers >= 1;
+        if (name == "mnuViewDispBP") on = on && s_.design.NumBackLayers >= 1;
+        if (name == "mnuViewTxExcite" || name == "mnuViewRxExcite" || name == "mnuView2WayItem_3")
+            on = on && convolveOn_;
+        c.action->setEnabled(on);
+    }
+    for (auto& [b, cmd] : toolButtons_) b->setEnabled(commands_[cmd].action->isEnabled());
+    cmdViewInputs_->setEnabled(commands_["mnuInputView"].action->isEnabled());
+}
+
+// ---- File list -----------------------------------------------------------------------------
+
+void MainWindow::UpdateFileMenu() {
+    try {
+        fileArray_[0]->setVisible(true);
+        const QString path = QString::fromStdString(s_.design.DesignFileName);
+        for (int i = 1; i <= fileCount_; ++i)
+            if (fileArray_[i]->data().toString() == path) return;
+        ++fileCount_;
+        QAction* a = mnuFile_->addAction(QString(path).replace("&", "&&"));
+        a->setObjectName(QString("mnuFileArray_%1").arg(fileCount_));
+        a->setData(path);
+        int index = fileCount_;
+        connect(a, &QAction::triggered, this, [this, index] { OpenListedFile(index); });
+        fileArray_.push_back(a);
+    } catch (const std::exception& e) {
+        s_.host.MsgBox(std::string("The following error occured: \r\nError # 7\r\n") + e.what(),
+                       kMbCritical, "Update Menu Error");
+    }
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+bool MainWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == txtEdit_ && e->type() == QEvent::FocusOut && dataValid_) {
+        s_.design.DesignTitle = txtEdit_->toPlainText().toStdString();
+    }
+    if (e->type() == QEvent::MouseButtonDblClick &&
+        (o == fraAtten_ || o == lblAttenLength_ || o == lblAttenRate_ || o == lblAttenFreq_ || o == lblAttenExp_)) {
+        Run("mnuOptionsItem_2");
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    // The title box keeps its text in the design when the window closes with the focus in it.
+    if (dataValid_ && txtEdit_->hasFocus()) s_.design.DesignTitle = txtEdit_->toPlainText().toStdString();
+    if (!MaySaveChanges()) {
+        e->ignore();
+        return;
+    }
+    if (help_) help_->close();
+    e->accept();
+}
+
+void MainWindow::EndProgram() { close(); }
+
+void MainWindow::ShowAbout() {
+    Trapped(s_.host, "mnuHelpItem_Click", kModule, [&] {
+        AboutDialog about(this);
+        about.exec();
+    });
+}
+
+}  // namespace quellon::ui

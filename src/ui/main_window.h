@@ -1,0 +1,181 @@
+// frmPzMain: the main window. Thin over the core: it reads and writes the Session and calls the
+// core procedures; every question goes through the session's Host.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/session.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTableWidget;
+class QToolButton;
+
+namespace quellon::ui {
+
+class PlotPicture;
+
+// The View entries: control name and the plot number each selects.
+const std::vector<std::pair<std::string, int>>& ViewCommands();
+class HelpWindow;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Session& session() { return s_; }
+
+    // The load sequence: settings, not-valid state, size and place, grids.
+    void Load();
+
+    // Valid / not-valid state of the window.
+    void EnableItems(bool state);
+    // Excitation-response views on (source other than 0) or off.
+    void EnableConvolve(int16_t source);
+    // Replot after an input dialog changed the design.
+    void Recalc();
+    // The File menu's list of opened designs.
+    void UpdateFileMenu();
+
+    // File commands.
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileClose();
+    void OpenListedFile(int index);   // an entry of the file list
+    void OpenPath(const std::string& path);  // the command line's design: as the file list does
+    void SaveGraphData();
+    // Ends the program (File Exit) after the save-changes question.
+    void EndProgram();
+
+    // View entries: set PlotNo and select the plot.
+    void ShowPlot(int plotNo);
+    void PlotType_Click(int index);
+
+    // Statistics panel and cursor.
+    void InitGrids();
+    void DisplayCFBW();
+    void DisplayPulseWidth();
+    void DisplayAtten();
+    void Cursor1_Click();
+    void HScroll1_Change();
+    void FindMax_Click();
+    void FindMin_Click();
+
+    // Edit menu.
+    void CopyGraph();
+    void CopyGraphData();
+    void CopyStatistics();
+
+    // Help menu.
+    void HelpContents();
+    void HelpSearch();
+    void ShowAbout();
+
+    // The command behind a menu entry (object name, "mnuFileItem_5" for an array member). An
+    // entry without a command stays greyed out; later dialogs register theirs here.
+    void SetCommand(const QString& objectName, std::function<void()> run);
+    bool HasCommand(const QString& objectName) const;
+    QAction* Action(const QString& objectName) const;
+
+    // Redraws the current plot, or the empty axes while no design is loaded.
+    void Redraw();
+    // The picture of the plot exactly as shown.
+    const QImage& PlotImage() const;
+    PlotPicture* picture() const { return picture_; }
+
+    // The save-changes question while the design has unsaved edits. True when the caller may go
+    // on (saved, or discarded); false on Cancel or when the save did not happen.
+    bool MaySaveChanges();
+
+    bool CursorOn() const { return cursorOn_; }
+    // Shows the help window (the Qt host's help requests land here).
+    void OpenHelp(HelpRequest r);
+    QString HelpFile() const;
+    HelpWindow* helpWindow() const { return help_; }
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject*, QEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    struct Command {
+        QAction* action = nullptr;
+        std::function<void()> run;
+        bool needsDesign = true;  // enabled only in the valid state
+    };
+
+    void BuildControls();
+    void InstallCoreCommands();  // hooks and commands that call into the core
+    void LoadSettings();
+    void BuildMenus();
+    QAction* AddEntry(QMenu* menu, const QString& name, const QString& caption, bool needsDesign = true);
+    QAction* AddSeparator(QMenu* menu, const QString& name);
+    void Run(const QString& name);
+    void RefreshEnabled();
+    void LayoutControls();
+    void OnPlotDrawn();  // the core drew a plot: list, statistics, picture
+    bool CheckHelpFile();
+    std::string TitleBoxText() const;
+    void SyncPlotTypeList();
+    void SetTitleFont();
+    void SetWindowTitleText(const std::string& title);
+    void ReportFileError(const char* title, int number, const std::string& description);
+    double Tpp() const;
+
+    Session& s_;
+    std::map<QString, Command> commands_;
+    std::vector<QAction*> fileArray_;  // item 0 is the separator
+    int fileCount_ = 0;
+    bool dataValid_ = false;
+    bool convolveOn_ = true;
+    bool cursorOn_ = false;
+    double cursorX_ = 0;
+    bool inResize_ = false;
+    bool loaded_ = false;
+
+    // Controls
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    QMenu* mnuInput_ = nullptr;
+    QMenu* mnuView_ = nullptr;
+    QMenu* mnuOptions_ = nullptr;
+    QMenu* mnuHelp_ = nullptr;
+    std::vector<std::pair<QToolButton*, QString>> toolButtons_;
+    QPushButton* cmdViewInputs_ = nullptr;
+    QLabel* lblPlotType_ = nullptr;
+    QComboBox* plotType_ = nullptr;
+    QGroupBox* fraCFBW_ = nullptr;
+    QGroupBox* fraPulseWidth_ = nullptr;
+    QGroupBox* fraAtten_ = nullptr;
+    QTableWidget* gridCFBW_ = nullptr;
+    QTableWidget* gridPulseWidth_ = nullptr;
+    QLabel* lblPkAmpl_ = nullptr;
+    QLabel* lblAttenLength_ = nullptr;
+    QLabel* lblAttenRate_ = nullptr;
+    QLabel* lblAttenFreq_ = nullptr;
+    QLabel* lblAttenExp_ = nullptr;
+    PlotPicture* picture_ = nullptr;
+    QPushButton* cursor1_ = nullptr;
+    QScrollBar* hscroll_ = nullptr;
+    QPushButton* findMax_ = nullptr;
+    QPushButton* findMin_ = nullptr;
+    QPlainTextEdit* txtEdit_ = nullptr;
+    HelpWindow* help_ = nullptr;
+};
+
+}  // namespace quellon::ui
