@@ -1,28 +1,36 @@
 // The core procedures the main window calls, in one place.
 #include "ui/core_bridge.h"
 
-#include <QPainter>
+#include "plot/surface.h"
 
+#include "util/error.h"
 #include "util/format.h"
 
 namespace quellon::ui::core {
 
 void ReadSettings(Session&) {}
 void WriteSettings(Session&) {}
-void ReadDesign(Session& s, const std::string& path) { s.design.DesignFileName = path; }
-void WriteDesign(Session& s, const std::string&) { s.design.DesignChanged = kFalse; }
+// Until the design file lands the file commands say so instead of pretending.
+void ReadDesign(Session&, const std::string&) { throw QuellonError(5, "Design files cannot be read yet."); }
+void WriteDesign(Session&, const std::string&) { throw QuellonError(5, "Design files cannot be written yet."); }
 void InstallHooks(Session&) {}
 void SelectPlot(Session&) {}
 void ChoosePlotType(Session&, int) {}
-void DrawPlot(Session&, QImage& img) { img.fill(Qt::white); }
-void DrawEmptyAxes(Session&, QImage& img) {
-    img.fill(Qt::white);
-    QPainter p(&img);
-    QRectF r(img.width() / img.devicePixelRatio() * 2 / 14.0, img.height() / img.devicePixelRatio() / 13.0,
-             img.width() / img.devicePixelRatio() * 10 / 14.0, img.height() / img.devicePixelRatio() * 10 / 13.0);
-    p.drawRect(r);
+void DrawPlot(Session& s) {
+    if (s.render.Picture) s.render.Picture->Clear();
 }
-void DrawCursor(Session&, QImage&, double, int, bool) {}
+void DrawEmptyAxes(Session& s) {
+    if (!s.render.Picture) return;
+    Surface& p = *s.render.Picture;
+    p.Clear();
+    p.Scale(-2, 11, 12, -2);
+    p.Line(0, 0, 10, 0);
+    p.Line(10, 0, 10, 10);
+    p.Line(10, 10, 0, 10);
+    p.Line(0, 10, 0, 0);
+}
+void DrawCursorLine(Session&) {}
+void PrintCursor(Session&, bool) {}
 std::string GraphDataText(Session&) { return {}; }
 void WriteGraphData(Session&, const std::string&) {}
 std::string StatisticsText(Session&, const std::string&) { return {}; }

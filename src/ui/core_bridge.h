@@ -1,7 +1,6 @@
 // The core procedures the main window calls, in one place.
 #pragma once
 
-#include <QImage>
 #include <string>
 
 #include "model/session.h"
@@ -15,9 +14,12 @@ void WriteDesign(Session&, const std::string& path);  // WriteDesignFile (asks b
 void InstallHooks(Session&);                          // the core's own hooks (sample rate, ...)
 void SelectPlot(Session&);                            // PlotSelect with PlotNo
 void ChoosePlotType(Session&, int index);             // the plot-type list's handler
-void DrawPlot(Session&, QImage&);                     // PlotGraphOn on the window's picture
-void DrawEmptyAxes(Session&, QImage&);                // empty axes of the not-valid state
-void DrawCursor(Session&, QImage&, double cursorX, int pointIndex, bool on);  // line and readout
+void DrawPlot(Session&);                              // PlotGraphOn on the window's picture
+void DrawEmptyAxes(Session&);                         // empty axes of the not-valid state
+// The cursor line at render.CursorX (drawn twice it disappears) and the readout of
+// render.CursorIndex (on) or its erasure (off).
+void DrawCursorLine(Session&);
+void PrintCursor(Session&, bool on);
 std::string GraphDataText(Session&);                  // Copy Graph Data
 void WriteGraphData(Session&, const std::string& path);
 std::string StatisticsText(Session&, const std::string& pkAmpl);  // Copy Statistics

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -11,6 +12,7 @@
 #include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/plot_picture.h"
+#include "surfaces/painter_surface.h"
 #include "util/error.h"
 
 namespace quellon::ui {
@@ -26,21 +28,31 @@ std::string MainWindow::TitleBoxText() const { return txtEdit_->toPlainText().to
 void MainWindow::Redraw() {
     picture_->FitBacking();
     // A redraw removes the cursor: its line and readout are not part of the new picture.
-    if (cursorOn_) {
-        cursorOn_ = false;
+    if (IsTrue(s_.render.CursorOn)) {
+        s_.render.CursorOn = kFalse;
         hscroll_->setEnabled(false);
     }
-    if (dataValid_) core::DrawPlot(s_, picture_->image());
-    else core::DrawEmptyAxes(s_, picture_->image());
+    if (dataValid_) core::DrawPlot(s_);
+    else core::DrawEmptyAxes(s_);
     picture_->update();
 }
 
-void MainWindow::OnPlotDrawn() {
-    SyncPlotTypeList();
-    DisplayCFBW();
-    DisplayPulseWidth();
-    DisplayAtten();
-    Redraw();
+void MainWindow::OnWindowRequest(int request) {
+    switch (static_cast<WindowRequest>(request)) {
+        case WindowRequest::RefreshStatistics:
+            SyncPlotTypeList();
+            DisplayCFBW();
+            DisplayPulseWidth();
+            DisplayAtten();
+            break;
+        case WindowRequest::CursorOff:
+            // The picture is being redrawn: the cursor goes with the old picture.
+            s_.render.CursorOn = kFalse;
+            hscroll_->setEnabled(false);
+            break;
+        case WindowRequest::EnableCursorButton: cursor1_->setEnabled(true); break;
+        case WindowRequest::PeakCaption: lblPkAmpl_->setText(QString::fromStdString(s_.plot.PeakCaption)); break;
+    }
 }
 
 void MainWindow::SyncPlotTypeList() {
@@ -66,7 +78,7 @@ void MainWindow::ShowPlot(int plotNo) {
 
 void MainWindow::PlotType_Click(int index) {
     Trapped(s_.host, "PlotType_Click", kModule, [&] {
-        if (cursorOn_) Cursor1_Click();
+        CursorOff();
         core::ChoosePlotType(s_, index);
     });
 }
@@ -76,7 +88,7 @@ void MainWindow::Recalc() {
         s_.host.SetWaitCursor(true);
         s_.design.DesignChanged = kTrue;
         cursor1_->setEnabled(true);
-        if (cursorOn_) Cursor1_Click();
+        CursorOff();
         try {
             core::SelectPlot(s_);
         } catch (...) {
@@ -94,7 +106,8 @@ void MainWindow::InstallCoreCommands() {
     s_.hooks.EnableItems = [this](Session&, bool state) { EnableItems(state); };
     s_.hooks.EnableConvolve = [this](Session&, int16_t source) { EnableConvolve(source); };
     s_.hooks.UpdateFileMenu = [this](Session&) { UpdateFileMenu(); };
-    s_.hooks.DrawPlot = [this](Session&) { OnPlotDrawn(); };
+    s_.render.Picture = &picture_->surface();
+    s_.hooks.Window = [this](Session&, WindowRequest r) { OnWindowRequest(static_cast<int>(r)); };
     if (core::CanCalculate()) {
         commands_["mnuInputCalc"].run = [this] {
             Trapped(s_.host, "mnuInputCalc_Click", kModule, [&] {

@@ -104,39 +104,50 @@ double CursorXOf(int value, int min, int max) {
 
 void MainWindow::Cursor1_Click() {
     Trapped(s_.host, "Cursor1_Click", kModule, [&] {
-        if (!cursorOn_) {
-            int32_t first = s_.plot.PlotFirst, last = s_.plot.PlotLast;
+        RenderState& r = s_.render;
+        if (!IsTrue(r.CursorOn)) {
+            // The whole plotted window, within the points the plot holds.
             int32_t top = static_cast<int32_t>(s_.plot.PlotData.size()) - 1;
-            first = std::clamp(first, 0, top);
-            last = std::clamp(last, first, top);
+            int32_t first = std::clamp(s_.plot.PlotFirst, 0, top);
+            int32_t last = std::clamp(s_.plot.PlotLast, first, top);
             QSignalBlocker block(hscroll_);
             hscroll_->setRange(first, last);
             hscroll_->setSingleStep(1);
             hscroll_->setPageStep(std::max(1, (last - first) / 20));
             hscroll_->setValue((last - first) / 2 + first);
+            r.CursorMin = first;
+            r.CursorMax = last;
+            r.CursorIndex = hscroll_->value();
         }
-        cursorOn_ = !cursorOn_;
-        if (cursorOn_) {
-            cursorX_ = CursorXOf(hscroll_->value(), hscroll_->minimum(), hscroll_->maximum());
-            core::DrawCursor(s_, picture_->image(), cursorX_, hscroll_->value(), true);
+        r.CursorOn = ToFlag(!IsTrue(r.CursorOn));
+        if (IsTrue(r.CursorOn)) {
+            r.CursorX = CursorXOf(r.CursorIndex, r.CursorMin, r.CursorMax);
+            core::DrawCursorLine(s_);
+            core::PrintCursor(s_, true);
             hscroll_->setEnabled(true);
             hscroll_->setFocus();
         } else {
-            core::DrawCursor(s_, picture_->image(), cursorX_, hscroll_->value(), false);
+            core::DrawCursorLine(s_);  // the second drawing removes the line
+            core::PrintCursor(s_, false);
             hscroll_->setEnabled(false);
         }
-        picture_->update();
     });
 }
 
 void MainWindow::HScroll1_Change() {
-    if (!cursorOn_) return;
+    if (!IsTrue(s_.render.CursorOn)) return;
     Trapped(s_.host, "HScroll1_Change", kModule, [&] {
-        core::DrawCursor(s_, picture_->image(), cursorX_, hscroll_->value(), false);
-        cursorX_ = CursorXOf(hscroll_->value(), hscroll_->minimum(), hscroll_->maximum());
-        core::DrawCursor(s_, picture_->image(), cursorX_, hscroll_->value(), true);
-        picture_->update();
+        RenderState& r = s_.render;
+        core::DrawCursorLine(s_);
+        r.CursorIndex = hscroll_->value();
+        r.CursorX = CursorXOf(r.CursorIndex, r.CursorMin, r.CursorMax);
+        core::DrawCursorLine(s_);
+        core::PrintCursor(s_, true);
     });
+}
+
+void MainWindow::CursorOff() {
+    if (IsTrue(s_.render.CursorOn)) Cursor1_Click();
 }
 
 namespace {
@@ -158,8 +169,8 @@ int Extreme(const std::vector<Cpx>& data, int min, int max, double start, Better
 
 void MainWindow::FindMax_Click() {
     Trapped(s_.host, "FindMax_Click", kModule, [&] {
-        if (!cursorOn_) Cursor1_Click();
-        if (!cursorOn_) return;
+        if (!IsTrue(s_.render.CursorOn)) Cursor1_Click();
+        if (!IsTrue(s_.render.CursorOn)) return;
         hscroll_->setValue(Extreme(s_.plot.PlotData, hscroll_->minimum(), hscroll_->maximum(), -1E99,
                                    [](double v, double b) { return v > b; }));
     });
@@ -167,8 +178,8 @@ void MainWindow::FindMax_Click() {
 
 void MainWindow::FindMin_Click() {
     Trapped(s_.host, "FindMin_Click", kModule, [&] {
-        if (!cursorOn_) Cursor1_Click();
-        if (!cursorOn_) return;
+        if (!IsTrue(s_.render.CursorOn)) Cursor1_Click();
+        if (!IsTrue(s_.render.CursorOn)) return;
         hscroll_->setValue(Extreme(s_.plot.PlotData, hscroll_->minimum(), hscroll_->maximum(), 1E99,
                                    [](double v, double b) { return v < b; }));
     });

@@ -77,6 +77,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     setWindowIcon(MakeIcon(Pict::Program));
     BuildMenus();
     BuildControls();
+    InstallCoreCommands();
+    RefreshEnabled();
     SetWindowTitleText("Quellon DURI: Untitled");
 }
 
@@ -221,7 +223,6 @@ void MainWindow::BuildMenus() {
     commands_["mnuHelpItem_0"].run = [this] { HelpContents(); };
     commands_["mnuHelpItem_1"].run = [this] { HelpSearch(); };
     commands_["mnuHelpItem_3"].run = [this] { ShowAbout(); };
-    InstallCoreCommands();
 }
 
 // ---- Controls ------------------------------------------------------------------------------
@@ -477,7 +478,7 @@ void MainWindow::EnableItems(bool state) {
             SyncPlotTypeList();
             txtEdit_->clear();
         }
-        if (cursorOn_) Cursor1_Click();
+        CursorOff();
     });
 }
 

@@ -100,7 +100,8 @@ public:
     // on (saved, or discarded); false on Cancel or when the save did not happen.
     bool MaySaveChanges();
 
-    bool CursorOn() const { return cursorOn_; }
+    bool CursorOn() const { return IsTrue(s_.render.CursorOn); }
+    void CursorOff();
     // Shows the help window (the Qt host's help requests land here).
     void OpenHelp(HelpRequest r);
     QString HelpFile() const;
@@ -128,7 +129,7 @@ private:
     void Run(const QString& name);
     void RefreshEnabled();
     void LayoutControls();
-    void OnPlotDrawn();  // the core drew a plot: list, statistics, picture
+    void OnWindowRequest(int request);  // what the drawing asks of the window
     bool CheckHelpFile();
     std::string TitleBoxText() const;
     void SyncPlotTypeList();
@@ -143,8 +144,6 @@ private:
     int fileCount_ = 0;
     bool dataValid_ = false;
     bool convolveOn_ = true;
-    bool cursorOn_ = false;
-    double cursorX_ = 0;
     bool inResize_ = false;
     bool loaded_ = false;
 
