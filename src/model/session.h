@@ -29,6 +29,7 @@ struct SessionHooks {
     std::function<void(Session&)> SampleRate;                // signal layer
     std::function<void(Session&, bool)> EnableItems;         // main window valid state
     std::function<void(Session&, int16_t)> EnableConvolve;   // excitation views on/off
+    std::function<void(Session&, bool)> EnableExciteViews;   // window's three excitation-response menu items
     std::function<void(Session&)> UpdateFileMenu;            // File menu list of designs
     std::function<void(Session&)> DrawPlot;                  // PlotConvertDataType draws here
     std::function<void(Session&, WindowRequest)> Window;     // the drawing's requests to the window

@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes as an excitation file to the reader: never a crash, never out of bounds,
+// always a last index within 1..16000 and finite samples.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/session.h"
+#include "signal/excitation.h"
+#include "util/host.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/quellon_fuzz_excite_" + std::to_string(::getpid()) + ".xct";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    // One session for the whole run: building one is far dearer than reading a small file.
+    static quellon::ScriptedHost host;
+    static quellon::Session s(host);
+    host.boxes.clear();
+    s.sig.TempFile = path;
+    quellon::ReadExciteFile(s);
+    const int32_t last = s.sig.TempLastIndex;
+    if (last < 1 || last > 16000) std::abort();
+    for (int32_t i = 0; i <= last; ++i)
+        if (!std::isfinite(s.sig.ExciteTemp[i])) std::abort();
+    if (host.boxes.size() > 1) std::abort();
+    quellon::ScaleToUnitPeak(s);
+    for (int32_t i = 0; i <= last; ++i)
+        if (std::fabs(s.sig.ExciteTemp[i]) > 1) std::abort();
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Arithmetic that raises where the classic program raised: division by zero, overflow, and
+// assignment of a double to a single-precision value beyond its range.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+#include "util/error.h"
+
+namespace quellon {
+
+// n / d: 11 "Division by zero" for a zero divisor, 6 "Overflow" for 0 / 0 and for a result that
+// is not finite.
+inline double ClassicDiv(double n, double d) {
+    if (d == 0) Raise(n == 0 || std::isnan(n) ? kErrOverflow : kErrDivZero);
+    return CheckFinite(n / d);
+}
+
+// A double stored in a single-precision variable: 6 "Overflow" beyond the single range.
+inline float ToSingle(double v) {
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Raise(kErrOverflow);
+    return static_cast<float>(v);
+}
+
+// A double stored in a 32-bit integer variable (after the caller's rounding): 6 "Overflow" when
+// out of range.
+inline int32_t ToLong(double v) {
+    if (!(v >= -2147483648.0 && v <= 2147483647.0)) Raise(kErrOverflow);
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace quellon
