@@ -1,13 +1,22 @@
-// quellon-cli subcommand (not yet available).
-#include <iostream>
-
+// quellon-cli stats: the Copy Statistics text of one plot.
 #include "app/cli_common.h"
+#include "app/cli_plot.h"
+#include "model/session.h"
+#include "report/statistics_text.h"
+#include "util/error.h"
 
 namespace quellon::cli {
 
-int CmdStats(int, char**) {
-    std::cerr << "quellon-cli: this command is not available yet\n";
-    return kExitFailed;
+int CmdStats(int argc, char** argv) {
+    auto args = Parse(argc, argv, 2, {"--plot", "--form", "--settings"}, {"--yes"});
+    if (!args) return kExitUsage;
+    PlotCommandHost host(args->Has("--yes"));
+    Session s(host);
+    if (const int rc = ShowPlotForCommand(s, *args, "stats"); rc != kExitOk) return rc;
+    std::string text;
+    Trapped(host, "mnuEditCopyStats_Click", "frmPzMain", [&] { text = StatisticsText(s); });
+    host.SetClipboardText(text);
+    return host.errorReports == 0 ? kExitOk : kExitFailed;
 }
 
 }  // namespace quellon::cli

@@ -75,8 +75,10 @@ struct PlotState {
     Flag ShowAtten = kFalse;       // the attenuation frame may be shown (with AttenEnable)
 
     // ---- Statistics (CFBWCalc, PulseWidthCalc) -------------------------------------------
-    CFBWTableType CFBWTable{};               // rows 0,1 titles, 2 units, 3..5 one per level
-    PulseWidthTableType PulseWidthTable{};   // row 0 titles, 1 units, 2..4 one per level
+    // CFBWTable: rows 0 and 1 the grid's titles, row 2 units, rows 3..5 one per level.
+    // PulseWidthTable: row 0 titles, row 1 units, rows 2..4 one per level.
+    CFBWTableType CFBWTable{{{"Level", "Center", "Band", "Band"}, {"", "Freq", "Width", "Width"}}};
+    PulseWidthTableType PulseWidthTable{{{"Level", "Width"}}};
     float PeakAmpl = 0;                      // peak magnitude of the last waveform analysed
     float ImpulsePeak = 0;                   // impulse peak kept for the excitation-response plots
 

@@ -1,0 +1,158 @@
+// Graph data file and clipboard text.
+#include "report/graph_data.h"
+
+#include <filesystem>
+
+#include "model/file_utils.h"
+#include "model/session.h"
+#include "plot/catalogue.h"
+#include "signal/classic_math.h"
+#include "util/error.h"
+#include "util/format.h"
+#include "util/list_io.h"
+#include "util/string_builder.h"
+
+namespace quellon {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kNumber = "0.00000E+00";
+constexpr const char* kSaveTitle = "Quellon Save Graph Data";
+
+// The exported columns of the current plot.
+struct Columns {
+    int32_t count = 0;
+    bool time = false;
+    bool second = false;
+    std::string xName, xUnit, leftName, leftUnit, rightName, rightUnit;
+    double x0 = 0, dx = 0;     // x_i = x0 + i * dx in display units
+    float y1Scale = 1, y2Scale = 1;
+};
+
+Columns ColumnsOf(const Session& s) {
+    const Design& d = s.design;
+    const PlotState& p = s.plot;
+    Columns c;
+    c.time = IsTimePlot(p.PlotNo);
+    c.second = IsTrue(p.SecondTrace);
+    if (c.time) {
+        c.count = d.NumTimePoints;
+        c.xName = "Time";
+        c.xUnit = p.TimeUnitName;
+        c.x0 = 0;
+        c.dx = ClassicDiv(1, s.sig.SampleFreq * p.TimeUnitScale);
+    } else {
+        c.count = d.NumFreqPoints;
+        c.xName = "Frequency";
+        c.xUnit = d.FreqUnitName;
+        c.x0 = ClassicDiv(d.FreqLow, d.FreqUnitScale);
+        c.dx = ClassicDiv(d.FreqHigh - d.FreqLow, static_cast<double>(d.FreqUnitScale) * d.NumFreqPoints);
+    }
+    if (c.count < 0 || static_cast<size_t>(c.count) > p.PlotData.size()) Raise(kErrSubscript);
+    c.leftName = p.LeftName;
+    c.leftUnit = p.Y1Prefix + p.LeftUnit;
+    // A single-trace plot has no right axis; its names may still be those of an earlier plot.
+    if (c.second) {
+        c.rightName = p.RightName;
+        c.rightUnit = p.Y2Prefix + p.RightUnit;
+    }
+    if (p.Y1Engr == 0 || (c.second && p.Y2Engr == 0)) Raise(kErrDivZero);
+    c.y1Scale = p.Y1Engr;
+    c.y2Scale = p.Y2Engr;
+    return c;
+}
+
+// "0.00000E+00" with "." whatever the display separator: files always use ".".
+std::string FileNumber(double v) {
+    std::string t = Format(v, kNumber);
+    const char sep = DisplayDecimalSeparator();
+    if (sep != '.')
+        for (char& ch : t)
+            if (ch == sep) ch = '.';
+    return t;
+}
+
+void QuotedLine(std::string& out, std::initializer_list<std::string_view> items) {
+    bool first = true;
+    for (std::string_view it : items) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += ListSafeText(it);
+        out += '"';
+    }
+    out += kCrLf;
+}
+
+}  // namespace
+
+std::string GraphDataFileText(Session& s) {
+    const Columns c = ColumnsOf(s);
+    const PlotState& p = s.plot;
+    std::string out;
+    out.reserve(static_cast<size_t>(c.count) * 48 + 512);
+    QuotedLine(out, {"Quellon for Windows Version 4.01"});
+    QuotedLine(out, {"Title: " + s.design.DesignTitle});
+    QuotedLine(out, {"Plot Title: " + p.PlotTitle});
+    QuotedLine(out, {"Data Units"});
+    QuotedLine(out, {c.xName, c.leftName, c.rightName});
+    QuotedLine(out, {c.xUnit, c.leftUnit, c.rightUnit});
+    for (int32_t i = 0; i < c.count; ++i) {
+        const std::string x = FileNumber(c.x0 + i * c.dx);
+        const std::string y1 = FileNumber(p.PlotData[i].re / c.y1Scale);
+        const std::string y2 = c.second ? FileNumber(p.PlotData[i].im / c.y2Scale) : std::string();
+        out += '"';
+        out += x;
+        out += "\",\"";
+        out += y1;
+        out += "\",\"";
+        out += y2;
+        out += '"';
+        out += kCrLf;
+    }
+    return out;
+}
+
+bool SaveGraphData(Session& s, const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        const Answer a = s.host.MsgBox("Overwrite existing file?", kMbYesNo + kMbQuestion + kMbDefaultButton2, kSaveTitle);
+        if (a != Answer::Yes) return false;
+    }
+    try {
+        ReplaceFileContents(path, GraphDataFileText(s));
+        return true;
+    } catch (const QuellonError&) {
+        s.host.MsgBox("Error occurred trying to close file.", kMbExclamation, kSaveTitle);
+    } catch (const std::bad_alloc&) {
+        s.host.MsgBox("Error occurred trying to close file.", kMbExclamation, kSaveTitle);
+    }
+    return false;
+}
+
+std::string GraphDataToClipboard(Session& s) {
+    cStringBuilder sb(s.host);
+    Trapped(s.host, "GraphDataToClipboard", "PRINTIT", [&] {
+        const Columns c = ColumnsOf(s);
+        const PlotState& p = s.plot;
+        sb.Append("Title: " + s.design.DesignTitle + kCrLf);
+        sb.Append("Plot Title: " + p.PlotTitle + kCrLf);
+        sb.Append(std::string("Data Units") + kCrLf);
+        sb.Append(c.xName + '\t' + c.leftName + '\t' + c.rightName + kCrLf);
+        sb.Append(c.xUnit + '\t' + c.leftUnit + '\t' + c.rightUnit + kCrLf);
+        std::string line;
+        for (int32_t i = 0; i < c.count; ++i) {
+            line = Format(c.x0 + i * c.dx, kNumber);
+            line += '\t';
+            line += Format(p.PlotData[i].re / c.y1Scale, kNumber);
+            line += '\t';
+            line += c.second ? Format(p.PlotData[i].im / c.y2Scale, kNumber) : std::string("0.000");
+            line += kCrLf;
+            sb.Append(line);
+        }
+    });
+    return sb.ToString();
+}
+
+}  // namespace quellon
