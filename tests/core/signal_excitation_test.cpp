@@ -1,6 +1,7 @@
 // Tone bursts, unit-peak scaling, excitation files, the dialog's copy and convolution switch, the
 // time display unit and the signal hooks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
