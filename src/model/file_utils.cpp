@@ -87,7 +87,8 @@ struct Fd {
 std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
     if (path.empty()) Raise(kErrBadFile);
     Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a named pipe cannot stall the open; it is refused below.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) {
         if (errno == ENOENT) {
             // The classic distinction: a missing file in an existing folder is "File not found".
@@ -100,6 +101,7 @@ std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
     struct stat st;
     if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) Raise(kErrPathAccess);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) Raise(kErrPathAccess);
+    ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
     std::string out;
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;

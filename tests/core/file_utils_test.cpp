@@ -86,6 +86,8 @@ TEST(FileUtils, ReadFileBytesErrors) {
     EXPECT_EQ(ErrorOf([&] { ReadFileBytes(dir.Path().string(), 100); }), 75);
     EXPECT_EQ(ErrorOf([&] { ReadFileBytes(dir.File("f"), 4); }), 75);
     EXPECT_EQ(ErrorOf([&] { ReadFileBytes("", 4); }), 52);
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { ReadFileBytes(dir.File("pipe"), 100); }), 75);  // refused, not waited on
 }
 
 TEST(FileUtils, ReplaceKeepsPermissionsAndLinks) {
