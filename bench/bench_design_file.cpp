@@ -2,7 +2,6 @@
 // layers, 10 face and 10 back layers, all 22 dispersion slots, 65536 excitation samples), beside a
 // bare std::from_chars loop over the same file measured in the same run.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <charconv>
@@ -45,10 +44,10 @@ void FillLargest(Design& d) {
     }
     d.ZFrontComplex = kTrue, d.ZFrontFile = "/loads/water.lac", d.ZFrontComment = "water";
     d.ZBackComplex = kTrue, d.ZBackFile = "/loads/tungsten.lac", d.ZBackComment = "backing";
-    std::vector<double>* arrays[] = {&d.ZFrontRe, &d.ZFrontIm, &d.ZBackRe, &d.ZBackIm, &d.ZinElecRe,
-                                     &d.ZinElecIm, &d.ZinAcRe, &d.ZinAcIm, &d.EffTx, &d.EffRx,
-                                     &d.TxTFRe, &d.TxTFIm, &d.RxTFRe, &d.RxTFIm, &d.TwoWayTFRe,
-                                     &d.TwoWayTFIm};
+    std::vector<double>* arrays[] = {&d.ZFrontRe,  &d.ZFrontIm,  &d.ZBackRe,    &d.ZBackIm,
+                                     &d.ZinElecRe, &d.ZinElecIm, &d.ZinAcRe,    &d.ZinAcIm,
+                                     &d.EffTx,     &d.EffRx,     &d.TxTFRe,     &d.TxTFIm,
+                                     &d.RxTFRe,    &d.RxTFIm,    &d.TwoWayTFRe, &d.TwoWayTFIm};
     for (auto* a : arrays)
         for (int i = 0; i <= kMaxFreqPoints; ++i) (*a)[i] = u(rng) * std::pow(10.0, int(rng() % 12) - 6);
     for (int s = 0; s < kDispSlots; ++s) {
@@ -73,7 +72,8 @@ struct Fixture {
         session = std::make_unique<Session>(host);
         FillLargest(session->design);
         FormatDesignFile(*session, text);
-        dir = (std::filesystem::temp_directory_path() / ("quellon-bench-" + std::to_string(::getpid()))).string();
+        dir = (std::filesystem::temp_directory_path() / ("quellon-bench-" + std::to_string(::getpid())))
+                  .string();
         std::filesystem::create_directories(dir);
         ReplaceFileContents(dir + "/largest.dat", text);
     }

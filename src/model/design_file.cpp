@@ -55,7 +55,9 @@ constexpr std::string_view kHdrGenerator = "[ Function Generator Settings ]";
 constexpr std::string_view kHdrExciteFile = "[ Excitation File ]";
 constexpr std::string_view kHdrExciteData = "[ Excitation Waveform Data ]";
 
-std::string Numbered(std::string_view prefix, int k) { return std::string(prefix) + std::to_string(k) + " ]"; }
+std::string Numbered(std::string_view prefix, int k) {
+    return std::string(prefix) + std::to_string(k) + " ]";
+}
 
 bool IsTransformSize(int32_t n) { return n >= 256 && n <= 65536 && (n & (n - 1)) == 0; }
 
@@ -120,8 +122,9 @@ void ReadDesignItems(Session& s, ListReader& r) {
     d.DesignTitle = r.Text();
     size_t blank = d.FileHeader.rfind(' ');
     std::string_view lastWord = blank == std::string::npos ? std::string_view(d.FileHeader)
-                                                            : std::string_view(d.FileHeader).substr(blank + 1);
-    d.FileVersion = !lastWord.empty() && lastWord[0] >= '0' && lastWord[0] <= '9' ? float(lastWord[0] - '0') : 0.0f;
+                                                           : std::string_view(d.FileHeader).substr(blank + 1);
+    d.FileVersion =
+        !lastWord.empty() && lastWord[0] >= '0' && lastWord[0] <= '9' ? float(lastWord[0] - '0') : 0.0f;
     if (d.FileVersion != 3) d.FileVersion = r.Single();
     const bool version4 = d.FileVersion >= 4;
 
@@ -243,7 +246,8 @@ std::string DesignFileHeader() {
 
 // ---- array blocks -----------------------------------------------------------------------------
 
-bool AryOutput(Host& host, ListWriter& w, int16_t count, std::span<const double> values, std::string_view header) {
+bool AryOutput(Host& host, ListWriter& w, int16_t count, std::span<const double> values,
+               std::string_view header) {
     return Trapped(host, "AryOutput", "FILES", [&] {
         if (count < -1 || static_cast<size_t>(count + 1) > values.size()) Raise(kErrSubscript);
         w.TextLine(header);
@@ -315,7 +319,8 @@ bool FormatDesignFile(Session& s, std::string& out) {
     w.TextLine(kHdrPiezoMatl);
     for (int k = 1; k <= d.NumPiezoLayers; ++k) WritePiezoMaterial(w, d.PZMatl[k], k);
     w.TextLine(kHdrPiezoThick);
-    for (int k = 1; k <= d.NumPiezoLayers; ++k) w.Double(d.PiezoThick[k]), w.Int(d.PiezoPolarity[k]), w.EndLine();
+    for (int k = 1; k <= d.NumPiezoLayers; ++k)
+        w.Double(d.PiezoThick[k]), w.Int(d.PiezoPolarity[k]), w.EndLine();
     w.TextLine(kHdrElement);
     w.Double(d.ElementArea), w.Text(d.ElementSizeText), w.EndLine();
     w.Int(d.ElementShape), w.Double(d.ElementDim1), w.Double(d.ElementDim2), w.EndLine();
@@ -378,8 +383,8 @@ bool FormatDesignFile(Session& s, std::string& out) {
     w.TextLine(kHdrExciteType);
     w.Int(d.ExciteType), w.EndLine();
     w.TextLine(kHdrGenerator);
-    w.Int(d.GenWaveType), w.Single(d.GenFreq), w.Single(d.GenCycles), w.Single(d.GenDelay), w.Single(d.GenPhase),
-        w.Int(d.GenPoints), w.EndLine();
+    w.Int(d.GenWaveType), w.Single(d.GenFreq), w.Single(d.GenCycles), w.Single(d.GenDelay),
+        w.Single(d.GenPhase), w.Int(d.GenPoints), w.EndLine();
     if (d.ExciteType == 2) {
         w.TextLine(kHdrExciteFile);
         w.Text(d.ExciteFile), w.Text(d.ExciteComment), w.EndLine();

@@ -46,7 +46,8 @@ bool FormatDesignFile(Session& s, std::string& out);
 // header, then first(i), second(i) on one line for i = 0 .. count. AryInput / AryInput2 read the
 // header into scratch and the same items into the arrays. Each reports its own errors ("ERROR in
 // AryInput of FILES", ...) and returns false after one.
-bool AryOutput(Host& host, ListWriter& w, int16_t count, std::span<const double> values, std::string_view header);
+bool AryOutput(Host& host, ListWriter& w, int16_t count, std::span<const double> values,
+               std::string_view header);
 bool AryOutput2(Host& host, ListWriter& w, int32_t count, std::span<const double> first,
                 std::span<const double> second, std::string_view header);
 bool AryInput(Host& host, ListReader& r, int16_t count, std::span<double> values, std::string& scratch);

@@ -64,14 +64,19 @@ namespace {
 [[noreturn]] void RaiseErrno(int err, int fallback) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: Raise(kErrPathNotFound);
+        case ENOTDIR:
+            Raise(kErrPathNotFound);
         case EACCES:
         case EPERM:
-        case EROFS: Raise(kErrPermission);
+        case EROFS:
+            Raise(kErrPermission);
         case ENOSPC:
-        case EDQUOT: Raise(61);
-        case EIO: Raise(57);
-        default: Raise(fallback);
+        case EDQUOT:
+            Raise(61);
+        case EIO:
+            Raise(57);
+        default:
+            Raise(fallback);
     }
 }
 

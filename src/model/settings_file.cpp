@@ -23,9 +23,20 @@ constexpr int kLine5[] = {41, 42};
 // Entries of the plot-type list of each plot: impedance forms 6, scale 2, waveform forms 9.
 int ListEntries(int plot) {
     switch (plot) {
-        case 11: case 21: case 41: case 42: return 6;
-        case 16: case 17: case 26: case 27: case 33: case 34: return 9;
-        default: return 2;
+        case 11:
+        case 21:
+        case 41:
+        case 42:
+            return 6;
+        case 16:
+        case 17:
+        case 26:
+        case 27:
+        case 33:
+        case 34:
+            return 9;
+        default:
+            return 2;
     }
 }
 
@@ -79,7 +90,8 @@ bool ReadPzSetupBytes(Session& s, std::string_view bytes) {
 
 bool ReadPzSetup(Session& s) {
     std::string bytes;
-    if (!Trapped(s.host, "ReadPzSetup", "FILES", [&] { bytes = ReadFileBytes(s.SettingsPath, kMaxSettingsBytes); }))
+    if (!Trapped(s.host, "ReadPzSetup", "FILES",
+                 [&] { bytes = ReadFileBytes(s.SettingsPath, kMaxSettingsBytes); }))
         return false;
     return ReadPzSetupBytes(s, bytes);
 }
@@ -105,7 +117,8 @@ std::string FormatPzSetup(const PlotState& p) {
 }
 
 bool writePzSetup(Session& s) {
-    return Trapped(s.host, "writePzSetup", "FILES", [&] { ReplaceFileContents(s.SettingsPath, FormatPzSetup(s.plot)); });
+    return Trapped(s.host, "writePzSetup", "FILES",
+                   [&] { ReplaceFileContents(s.SettingsPath, FormatPzSetup(s.plot)); });
 }
 
 }  // namespace quellon

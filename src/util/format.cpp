@@ -159,8 +159,10 @@ std::vector<std::string_view> SplitSections(std::string_view p) {
     size_t start = 0;
     bool quoted = false;
     for (size_t i = 0; i < p.size(); ++i) {
-        if (p[i] == '"') quoted = !quoted;
-        else if (p[i] == '\\' && !quoted) ++i;
+        if (p[i] == '"')
+            quoted = !quoted;
+        else if (p[i] == '\\' && !quoted)
+            ++i;
         else if (p[i] == ';' && !quoted) {
             out.push_back(p.substr(start, i - start));
             start = i + 1;
@@ -241,7 +243,9 @@ std::string RenderSection(double a, const Picture& pic, bool& roundedZero) {
     bool expDone = false;
     for (auto& t : pic.tokens) {
         switch (t.kind) {
-            case Tok::Lit: out += t.text; break;
+            case Tok::Lit:
+                out += t.text;
+                break;
             case Tok::IntDigit:
                 if (!intDone) out += intDigits;
                 intDone = true;
@@ -257,8 +261,10 @@ std::string RenderSection(double a, const Picture& pic, bool& roundedZero) {
                 break;
             case Tok::ExpMark:
                 out.push_back(t.c);
-                if (exponent < 0) out.push_back('-');
-                else if (expSign == '+') out.push_back('+');
+                if (exponent < 0)
+                    out.push_back('-');
+                else if (expSign == '+')
+                    out.push_back('+');
                 break;
             case Tok::ExpDigit:
                 if (!expDone) out += expDigits;

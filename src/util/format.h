@@ -44,10 +44,10 @@ char DisplayDecimalSeparator();
 
 // Low-level general conversion shared by the display forms above and the list-output writer.
 enum class GeneralKind {
-    Display15,       // double, rounded to 15 significant digits, exponent form from 1E+15
-    DisplaySingle,   // float, rounded to 7 significant digits, exponent form from 1E+07
-    FileDouble,      // double, shortest text that reads back to the same double, exponent from 1E+15
-    FileSingle,      // float, shortest text that reads back to the same float, exponent from 1E+07
+    Display15,      // double, rounded to 15 significant digits, exponent form from 1E+15
+    DisplaySingle,  // float, rounded to 7 significant digits, exponent form from 1E+07
+    FileDouble,     // double, shortest text that reads back to the same double, exponent from 1E+15
+    FileSingle,     // float, shortest text that reads back to the same float, exponent from 1E+07
 };
 constexpr int kGeneralCharsMax = 32;  // room GeneralChars needs
 // Writes the general text of v ("." as decimal point) at out and returns the end. Non-finite

@@ -56,8 +56,7 @@ private:
 // one, 6 when it does not fit the type.
 class ListReader {
 public:
-    explicit ListReader(std::string_view buffer)
-        : p_(buffer.data()), end_(buffer.data() + buffer.size()) {}
+    explicit ListReader(std::string_view buffer) : p_(buffer.data()), end_(buffer.data() + buffer.size()) {}
 
     std::string Text();
     void Skip();  // reads one item of any kind and discards it

@@ -28,7 +28,8 @@ public:
     // 1-based position of sToFind in the content at or after lStartIndex (below 1: from the first
     // character), 0 when absent. Only matches that lie wholly inside the content count; a match
     // ending on the last character does.
-    int32_t Find(std::string_view sToFind, int32_t lStartIndex = 0, CompareMode compare = CompareMode::Binary) const;
+    int32_t Find(std::string_view sToFind, int32_t lStartIndex = 0,
+                 CompareMode compare = CompareMode::Binary) const;
     void HeapMinimize();
 
     int32_t Length() const { return used_ / 2; }
@@ -44,10 +45,10 @@ private:
     void Insert(const char* where, int32_t iIndex, std::string_view sThis);
 
     Host& host_;
-    std::string buf_;         // allocated_ / 2 characters; spare room is blanks or old content
-    int32_t used_ = 0;        // bytes of content
-    int32_t allocated_ = 0;   // bytes of buffer
-    int32_t chunk_ = 16384;   // growth step in bytes
+    std::string buf_;        // allocated_ / 2 characters; spare room is blanks or old content
+    int32_t used_ = 0;       // bytes of content
+    int32_t allocated_ = 0;  // bytes of buffer
+    int32_t chunk_ = 16384;  // growth step in bytes
 };
 
 }  // namespace quellon

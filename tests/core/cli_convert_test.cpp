@@ -1,7 +1,6 @@
 // quellon-cli convert: exit status, questions on stderr, overwrite only with --yes. Runs the built
 // command line program; skipped in builds without it (core-only builds).
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -57,7 +56,8 @@ TEST(CliConvert, ConvertsAndProtectsAnExistingFile) {
     Spit(dir.File("junk.dat"), "not a design");
     r = Cli(dir, "convert '" + dir.File("junk.dat") + "' '" + dir.File("new.dat") + "'");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("[Quellon] Error encountered while trying to open file, please retry."), std::string::npos);
+    EXPECT_NE(r.err.find("[Quellon] Error encountered while trying to open file, please retry."),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("new.dat")));
 
     // Usage errors.

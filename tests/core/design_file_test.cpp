@@ -1,4 +1,6 @@
 // Design files: layout, round trips, format 3, the messages, safe saving and hostile input.
+#include "model/design_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "model/design_file.h"
 #include "model/file_utils.h"
 #include "model/session.h"
 #include "test_designs.h"
@@ -51,7 +52,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(DesignFile, WritesTheGoldenLayout) {
     // Two piezo layers, one face layer, no back layer, 4 frequency steps, a waveform file.
@@ -148,15 +151,17 @@ TEST(DesignFile, RoundTripKeepsEveryFieldAndWritesIdenticalBytes) {
 TEST(DesignFile, StackAndExcitationBlocksFollowTheCounts) {
     // No face layers: the properties header is followed at once by the thickness block of index 0.
     std::string empty = TextOf({1, 0, 0, 2, 256, 0, 0});
-    EXPECT_TRUE(Contains(empty,
-                         "\"[ Front layer acoustic properties ]\"\r\n\"[ Front layer thicknesses ]\"\r\n0.000195\r\n"
-                         "\"[ Front layer areas ]\"\r\n1\r\n\"[ Back layer acoustic properties ]\"\r\n"
-                         "\"[ Back layer thicknesses ]\"\r\n0.000195\r\n\"[ Back layer areas ]\"\r\n1\r\n#TRUE#\r\n"));
+    EXPECT_TRUE(Contains(
+        empty,
+        "\"[ Front layer acoustic properties ]\"\r\n\"[ Front layer thicknesses ]\"\r\n0.000195\r\n"
+        "\"[ Front layer areas ]\"\r\n1\r\n\"[ Back layer acoustic properties ]\"\r\n"
+        "\"[ Back layer thicknesses ]\"\r\n0.000195\r\n\"[ Back layer areas ]\"\r\n1\r\n#TRUE#\r\n"));
     // One piezo layer: one material block and one thickness line.
     EXPECT_TRUE(Contains(empty, "\"[ Piezoelectric layer 1 ]\""));
     EXPECT_FALSE(Contains(empty, "\"[ Piezoelectric layer 2 ]\""));
-    EXPECT_TRUE(Contains(empty, "\"[ Piezoelectric layer thickness and polarity ]\"\r\n0.00039,1\r\n"
-                                "\"[ Piezoelectric layer area, shape, and dimensions ]\""));
+    EXPECT_TRUE(Contains(empty,
+                         "\"[ Piezoelectric layer thickness and polarity ]\"\r\n0.00039,1\r\n"
+                         "\"[ Piezoelectric layer area, shape, and dimensions ]\""));
 
     struct {
         int type;
@@ -166,8 +171,10 @@ TEST(DesignFile, StackAndExcitationBlocksFollowTheCounts) {
         std::string text = TextOf({2, 1, 1, 4, 256, c.type, 3});
         EXPECT_EQ(Contains(text, "\"[ Excitation File ]\""), c.fileBlock) << c.type;
         EXPECT_EQ(Contains(text, "\"[ Excitation Waveform Data ]\"\r\n3\r\n0\r\n"), c.dataBlock) << c.type;
-        EXPECT_TRUE(Contains(text, "\"[ Excitation Waveform Type ]\"\r\n" + std::to_string(c.type) + "\r\n"
-                                   "\"[ Function Generator Settings ]\"\r\n1,5000000,3,1E-07,90,256\r\n"));
+        EXPECT_TRUE(
+            Contains(text, "\"[ Excitation Waveform Type ]\"\r\n" + std::to_string(c.type) +
+                               "\r\n"
+                               "\"[ Function Generator Settings ]\"\r\n1,5000000,3,1E-07,90,256\r\n"));
     }
 }
 
@@ -223,7 +230,9 @@ TEST(DesignFile, Format3ReadsWithTheDefaults) {
     // Saving it writes format 4.
     std::string text;
     ASSERT_TRUE(FormatDesignFile(s, text));
-    EXPECT_TRUE(Contains(text, "\"Quellon for Windows Version 4.1.0\"\r\n\"03/14/2024 10:15:00\",\"Test probe, 5 MHz\"\r\n4\r\n"));
+    EXPECT_TRUE(Contains(
+        text,
+        "\"Quellon for Windows Version 4.1.0\"\r\n\"03/14/2024 10:15:00\",\"Test probe, 5 MHz\"\r\n4\r\n"));
     EXPECT_TRUE(Contains(text, "\"Velocity dispersion file names\"\r\n\"blank\"\r\n"));
 }
 
@@ -236,7 +245,8 @@ TEST(DesignFile, ReaderAcceptsTheLooseListForms) {
         text.replace(p, from.size(), to);
     };
     replace("100000,10100000\r\n", "  1E+05 , 1.01e7\n");
-    replace("\"[ Number of face and back layers ]\"\r\n1,0\r\n", "\"[ Number of face and back layers ]\"   \r\n 1 ,0\r\n");
+    replace("\"[ Number of face and back layers ]\"\r\n1,0\r\n",
+            "\"[ Number of face and back layers ]\"   \r\n 1 ,0\r\n");
     replace("0.00039,1\r\n", ".00039,+1\r\n");
     ScriptedHost host;
     Session s(host);
@@ -348,15 +358,17 @@ TEST(DesignFile, AfterAReadTheRestIsBroughtUpToDateInOrder) {
         calls.push_back(on ? "EnableItems(true)" : "EnableItems(false)");
         EXPECT_EQ(x.design.DesignChanged, kFalse);
     };
-    s.hooks.EnableConvolve = [&](Session&, int16_t type) { calls.push_back("EnableConvolve(" + std::to_string(type) + ")"); };
+    s.hooks.EnableConvolve = [&](Session&, int16_t type) {
+        calls.push_back("EnableConvolve(" + std::to_string(type) + ")");
+    };
     s.hooks.UpdateFileMenu = [&](Session&) { calls.push_back("UpdateFileMenu"); };
     s.plot.WorkData[5] = {1, 2};
     s.plot.ExciteData[65535] = {3, 4};
     s.plot.AmplAuto = s.plot.FreqAuto = s.plot.TimeAuto = kFalse;
     s.design.DesignChanged = kTrue;
     ASSERT_TRUE(ReadDesignFile(s, Data("design_v4_small.dat")));
-    EXPECT_EQ(calls, (std::vector<std::string>{"ResetAutoScale", "SampleRate", "EnableItems(true)", "EnableConvolve(2)",
-                                               "UpdateFileMenu"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ResetAutoScale", "SampleRate", "EnableItems(true)",
+                                               "EnableConvolve(2)", "UpdateFileMenu"}));
     EXPECT_EQ(s.plot.WorkData[5].re, 0.0);
     EXPECT_EQ(s.plot.ExciteData[65535].im, 0.0);
     EXPECT_TRUE(s.plot.AmplAuto && s.plot.FreqAuto && s.plot.TimeAuto);

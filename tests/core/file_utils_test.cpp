@@ -1,11 +1,11 @@
 // File and text utilities, the whole-file read and the safe replace.
-#include <gtest/gtest.h>
+#include "model/file_utils.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "model/file_utils.h"
 #include "test_designs.h"
 #include "util/error.h"
 
@@ -26,8 +26,8 @@ TEST(FileUtils, GetDelimitedWordTable) {
         {"a,b,c", 1, ",", "a"},
         {"a,b,c", 2, ",", "b"},
         {"a,b,c", 3, ",", "c"},
-        {"a,b,c", 4, ",", "a"},  // the start returns to the first character
-        {",abc", 1, ",", ",abc"},  // a text that starts with the delimiter
+        {"a,b,c", 4, ",", "a"},       // the start returns to the first character
+        {",abc", 1, ",", ",abc"},     // a text that starts with the delimiter
         {"one two", 2, " x", "two"},  // only the first character of the delimiter counts
         {"a,,c", 2, ",", ""},
         {"abc", 1, ",", "abc"},

@@ -1,11 +1,11 @@
 // Picture formats, the general conversion, the leading-blank form and entry parsing.
+#include "util/format.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
-
-#include "util/format.h"
 
 namespace quellon {
 
@@ -142,8 +142,15 @@ TEST(Format, GeneralSingleAndLeadingBlank) {
 }
 
 TEST(Format, FileKindsRoundTrip) {
-    const double values[] = {1.0 / 3.0, 0.1, 1e-6, 2.5e7, 6.02214076e23, -4.9e-324, 1.7976931348623157e308,
-                             123456.789012345678, 0.30000000000000004};
+    const double values[] = {1.0 / 3.0,
+                             0.1,
+                             1e-6,
+                             2.5e7,
+                             6.02214076e23,
+                             -4.9e-324,
+                             1.7976931348623157e308,
+                             123456.789012345678,
+                             0.30000000000000004};
     for (double v : values) {
         char buf[kGeneralCharsMax];
         char* end = GeneralChars(buf, v, GeneralKind::FileDouble);
@@ -164,11 +171,10 @@ TEST(Format, FileKindsRoundTrip) {
 
 TEST(SafeVal, Table) {
     const std::pair<const char*, double> cases[] = {
-        {"", 0.0},      {"   ", 0.0},     {"abc", 0.0},     {"12abc", 0.0},  {"1.5", 1.5},
-        {" 1.5 ", 1.5}, {"-2", -2.0},     {"+2", 2.0},      {".5", 0.5},     {"-.5", -0.5},
-        {"5.", 5.0},    {"1e3", 1000.0},  {"1.5E-06", 1.5e-6}, {"2D2", 200.0}, {"1e", 0.0},
-        {"-", 0.0},     {".", 0.0},       {"1e999", 0.0},   {"inf", 0.0},    {"nan", 0.0},
-        {"0x10", 0.0},  {"1.2.3", 0.0},   {"1 2", 0.0},     {"0", 0.0},
+        {"", 0.0},           {"   ", 0.0},   {"abc", 0.0},  {"12abc", 0.0}, {"1.5", 1.5}, {" 1.5 ", 1.5},
+        {"-2", -2.0},        {"+2", 2.0},    {".5", 0.5},   {"-.5", -0.5},  {"5.", 5.0},  {"1e3", 1000.0},
+        {"1.5E-06", 1.5e-6}, {"2D2", 200.0}, {"1e", 0.0},   {"-", 0.0},     {".", 0.0},   {"1e999", 0.0},
+        {"inf", 0.0},        {"nan", 0.0},   {"0x10", 0.0}, {"1.2.3", 0.0}, {"1 2", 0.0}, {"0", 0.0},
     };
     for (auto [t, v] : cases) EXPECT_DOUBLE_EQ(SafeVal(t), v) << '"' << t << '"';
     EXPECT_EQ(SafeVal(std::string(10000, '9')), 0.0);

@@ -1,4 +1,6 @@
 // The list-output writer and the list-input reader.
+#include "util/list_io.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <random>
 
 #include "util/error.h"
-#include "util/list_io.h"
 
 namespace quellon {
 namespace {
@@ -34,8 +35,8 @@ TEST(ListWriter, ItemsAndLines) {
     w.Text("");
     w.EndLine();
     w.Single(2.5e7f), w.Single(0.1f), w.Single(-1e-6f), w.Single(4.0f), w.EndLine();
-    w.Double(0.1), w.Double(1.0 / 3.0), w.Double(-1e-6), w.Double(2.5e7), w.Double(1e15), w.Double(123456789012345.0),
-        w.Double(0.0001), w.Double(0.00001), w.Double(-0.0), w.EndLine();
+    w.Double(0.1), w.Double(1.0 / 3.0), w.Double(-1e-6), w.Double(2.5e7), w.Double(1e15),
+        w.Double(123456789012345.0), w.Double(0.0001), w.Double(0.00001), w.Double(-0.0), w.EndLine();
     EXPECT_EQ(out,
               "\"a, 'b'\",#TRUE#,#FALSE#,-32768,2147483647\r\n"
               "\"\"\r\n"
@@ -59,11 +60,12 @@ TEST(ListWriter, SafeTexts) {
 }
 
 TEST(ListReader, ItemForms) {
-    ListReader r(" \"quoted, with comma\" , plain text ,#TRUE#,#FALSE#,-7\r\n"
-                 ".5,-.5,+2,1.5E+03,2e-3,1D2,  42  ,3.\n"
-                 "\"\",,\"tail\"junk,\"open\r\n"
-                 "2.5,-1.5,40000\r"
-                 "1e400,1e-400,7");
+    ListReader r(
+        " \"quoted, with comma\" , plain text ,#TRUE#,#FALSE#,-7\r\n"
+        ".5,-.5,+2,1.5E+03,2e-3,1D2,  42  ,3.\n"
+        "\"\",,\"tail\"junk,\"open\r\n"
+        "2.5,-1.5,40000\r"
+        "1e400,1e-400,7");
     EXPECT_EQ(r.Text(), "quoted, with comma");
     EXPECT_EQ(r.Text(), "plain text");
     EXPECT_EQ(r.ReadFlag(), -1);
@@ -81,7 +83,7 @@ TEST(ListReader, ItemForms) {
     EXPECT_EQ(r.Double(), 0.0);  // an empty item reads as 0
     EXPECT_EQ(r.Text(), "tail");
     EXPECT_EQ(r.Text(), "open");  // a missing closing quote ends at the line end
-    EXPECT_EQ(r.Int16(), 2);       // rounded half to even
+    EXPECT_EQ(r.Int16(), 2);      // rounded half to even
     EXPECT_EQ(r.Int16(), -2);
     EXPECT_EQ(ErrorOf([&] { r.Int16(); }), 6);
     EXPECT_EQ(ErrorOf([&] { r.Double(); }), 6);
@@ -93,9 +95,8 @@ TEST(ListReader, ItemForms) {
 
 TEST(ListReader, WrongItemsRaiseTheClassicErrors) {
     const std::pair<const char*, int> cases[] = {
-        {"abc", 13},  {"1.2.3", 13}, {"0x10", 13},  {"inf", 13},   {"nan", 13}, {"1e", 13},
-        {"--1", 13},  {"+-1", 13},   {"\"5\"x", 0}, {"#TRUE", 13}, {"1 2", 13}, {"", 62},
-        {"   ", 62},  {"1e99999", 6},
+        {"abc", 13}, {"1.2.3", 13}, {"0x10", 13},  {"inf", 13}, {"nan", 13}, {"1e", 13},  {"--1", 13},
+        {"+-1", 13}, {"\"5\"x", 0}, {"#TRUE", 13}, {"1 2", 13}, {"", 62},    {"   ", 62}, {"1e99999", 6},
     };
     for (auto [text, err] : cases) {
         ListReader r(text);
@@ -135,7 +136,8 @@ TEST(ListIo, NumbersRoundTripExactly) {
         std::memcpy(&d, &bits, sizeof d);
         if (!std::isfinite(d)) continue;
         doubles.push_back(d);
-        float f = static_cast<float>(std::ldexp(static_cast<double>(rng() % 1000000) / 7.0, int(rng() % 120) - 60));
+        float f =
+            static_cast<float>(std::ldexp(static_cast<double>(rng() % 1000000) / 7.0, int(rng() % 120) - 60));
         singles.push_back(f);
         w.Double(d), w.Single(f), w.EndLine();
     }

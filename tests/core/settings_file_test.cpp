@@ -1,4 +1,6 @@
 // The settings file PZSETUP and the folders the program uses.
+#include "model/settings_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 
 #include "model/folders.h"
 #include "model/session.h"
-#include "model/settings_file.h"
 #include "test_designs.h"
 #include "util/host.h"
 
@@ -56,8 +57,9 @@ TEST(Settings, WriteThenReadKeepsEveryChoice) {
     a.plot.ReportDetail = 2, a.plot.PhaseMode = 2, a.plot.TitleFontIndex = 0;
     a.plot.LogRange = 37.5, a.plot.TimeWindowPct = 0.25f, a.plot.AmplWindowPct = 12.5f;
     ASSERT_TRUE(writePzSetup(a));
-    EXPECT_EQ(Slurp(a.SettingsPath), "53\r\n1,0,1,0,1,8,1\r\n1,0,1,0,1,0,1\r\n1,0,1,0\r\n1,0\r\n3,14\r\n2,2,0\r\n"
-                                     "37.5\r\n0.25\r\n12.5\r\n");
+    EXPECT_EQ(Slurp(a.SettingsPath),
+              "53\r\n1,0,1,0,1,8,1\r\n1,0,1,0,1,0,1\r\n1,0,1,0\r\n1,0\r\n3,14\r\n2,2,0\r\n"
+              "37.5\r\n0.25\r\n12.5\r\n");
     ASSERT_TRUE(ReadPzSetup(b));
     EXPECT_EQ(b.plot.PlotListIndex, a.plot.PlotListIndex);
     EXPECT_EQ(b.plot.PlotNo, 53);
@@ -74,15 +76,15 @@ TEST(Settings, FaultsAreReportedAndKeepWhatWasRead) {
         int error;
         int16_t plotNo;  // expected afterwards (starts at 0)
     } const cases[] = {
-        {nullptr, 53, 0},                                             // no file
-        {"", 62, 0},                                                  // empty
-        {"14\r\n0,0,0\r\n", 62, 14},                                  // truncated
-        {"99\r\n", 5, 0},                                             // not a plot
-        {"abc\r\n", 13, 0},                                           // not a number
-        {"70000\r\n", 6, 0},                                          // beyond 16 bits
-        {"14\r\n6,0,0,0,0,0,0\r\n", 5, 14},                          // impedance list has 6 entries
-        {"14\r\n0,2,0,0,0,0,0\r\n", 5, 14},                          // scale list has 2
-        {"14\r\n0,0,0,0,0,9,0\r\n", 5, 14},                          // waveform list has 9
+        {nullptr, 53, 0},                    // no file
+        {"", 62, 0},                         // empty
+        {"14\r\n0,0,0\r\n", 62, 14},         // truncated
+        {"99\r\n", 5, 0},                    // not a plot
+        {"abc\r\n", 13, 0},                  // not a number
+        {"70000\r\n", 6, 0},                 // beyond 16 bits
+        {"14\r\n6,0,0,0,0,0,0\r\n", 5, 14},  // impedance list has 6 entries
+        {"14\r\n0,2,0,0,0,0,0\r\n", 5, 14},  // scale list has 2
+        {"14\r\n0,0,0,0,0,9,0\r\n", 5, 14},  // waveform list has 9
         {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n-1,12\r\n", 5, 14},
         {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,22\r\n", 5, 14},
         {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n3,0,1\r\n", 5, 14},
@@ -97,7 +99,8 @@ TEST(Settings, FaultsAreReportedAndKeepWhatWasRead) {
         EXPECT_FALSE(ReadPzSetup(s)) << (c.text ? c.text : "missing");
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.boxes[0].title, "ERROR in ReadPzSetup of FILES");
-        EXPECT_EQ(host.boxes[0].text.rfind("Error: " + std::to_string(c.error) + ". ", 0), 0u) << host.boxes[0].text;
+        EXPECT_EQ(host.boxes[0].text.rfind("Error: " + std::to_string(c.error) + ". ", 0), 0u)
+            << host.boxes[0].text;
         EXPECT_EQ(s.plot.PlotNo, c.plotNo);
         // The derived values belong to a successful read only.
         EXPECT_EQ(s.plot.LastListIndex, 0);
@@ -113,8 +116,9 @@ TEST(Settings, FaultsAreReportedAndKeepWhatWasRead) {
 TEST(Settings, OutOfRangeScalesAreBroughtIntoRange) {
     ScriptedHost host;
     Session s(host);
-    ASSERT_TRUE(ReadPzSetupBytes(s, "14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,1\r\n"
-                                    "0\r\n100\r\n1\r\n"));
+    ASSERT_TRUE(ReadPzSetupBytes(s,
+                                 "14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,1\r\n"
+                                 "0\r\n100\r\n1\r\n"));
     EXPECT_EQ(s.plot.LogRange, 1.0);
     EXPECT_EQ(s.plot.TimeWindowPct, 99.5f);
     EXPECT_EQ(s.plot.AmplWindowPct, 5.0f);
@@ -137,8 +141,10 @@ public:
         if (const char* v = std::getenv(name)) old_ = v, had_ = true;
     }
     ~EnvGuard() {
-        if (had_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:

@@ -1,8 +1,9 @@
 // The growable text buffer.
+#include "util/string_builder.h"
+
 #include <gtest/gtest.h>
 
 #include "util/host.h"
-#include "util/string_builder.h"
 
 namespace quellon {
 namespace {
