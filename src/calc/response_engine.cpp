@@ -1,0 +1,124 @@
+// The response engine: calculates a design's stored responses from its inputs.
+#include "calc/response_engine.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "calc/transducer_model.h"
+#include "model/session.h"
+#include "util/error.h"
+
+namespace quellon::calc {
+
+ResponseSet::ResponseSet()
+    : ZinElecRe(kFreqCap), ZinElecIm(kFreqCap), ZinAcRe(kFreqCap), ZinAcIm(kFreqCap), EffTx(kFreqCap),
+      EffRx(kFreqCap), TxTFRe(kFreqCap), TxTFIm(kFreqCap), RxTFRe(kFreqCap), RxTFIm(kFreqCap),
+      TwoWayTFRe(kFreqCap), TwoWayTFIm(kFreqCap) {}
+
+namespace {
+
+void CheckGrid(const Design& d) {
+    if (d.NumFreqPoints < 1 || d.NumFreqPoints > kMaxFreqPoints)
+        throw QuellonError(kErrInvalidCall, "Frequency range: the number of points must be 1 to 16000");
+    if (!std::isfinite(d.FreqLow) || !std::isfinite(d.FreqHigh) || d.FreqLow < 0 || d.FreqHigh < 0)
+        throw QuellonError(kErrInvalidCall, "Frequency range: the limits must be 0 Hz or above");
+    const auto n = static_cast<size_t>(d.NumFreqPoints) + 1;
+    if (d.LoadFrontRe.size() < n || d.LoadFrontIm.size() < n || d.LoadBackRe.size() < n ||
+        d.LoadBackIm.size() < n || d.VelDispData.size() != kDispSlots)
+        Raise(kErrSubscript);
+    for (const auto& slot : d.VelDispData)
+        if (slot.size() < n) Raise(kErrSubscript);
+}
+
+}  // namespace
+
+void CalcResponses(const Design& d, ResponseSet& out) {
+    CheckGrid(d);
+    const TransducerModel m = BuildModel(d);
+    const bool anyDisp = IsTrue(d.VelDispPiezo) || IsTrue(d.VelDispFace) || IsTrue(d.VelDispBack);
+    DispersionFactors disp = NoDispersion();
+    for (int i = 0; i <= d.NumFreqPoints; ++i) {
+        const double f = d.FreqAt(i);
+        if (anyDisp) {
+            for (int s = 0; s < kDispSlots; ++s) {
+                const double v = d.VelDispData[s][i];
+                disp[s] = v;
+            }
+            for (const auto* stack : {&m.face, &m.back})
+                for (const auto& layer : *stack)
+                    if (layer.dispSlot >= 0 && !(disp[layer.dispSlot] > 0 && std::isfinite(disp[layer.dispSlot])))
+                        throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " + std::to_string(layer.dispSlot) +
+                                                                ": the relative velocity must be above 0");
+            for (int p = 0; p < (m.connection == Connection::Single ? 1 : 2); ++p) {
+                const int slot = m.piezo[p].dispSlot;
+                if (slot >= 0 && !(disp[slot] > 0 && std::isfinite(disp[slot])))
+                    throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " + std::to_string(slot) +
+                                                            ": the relative velocity must be above 0");
+            }
+        }
+        const PointResponse r = EvaluatePoint(m, f, {d.LoadFrontRe[i], d.LoadFrontIm[i]},
+                                              {d.LoadBackRe[i], d.LoadBackIm[i]}, disp);
+        const double vals[12] = {r.zinElec.real(), r.zinElec.imag(), r.zinAc.real(), r.zinAc.imag(),
+                                 r.effTx,          r.effRx,          r.txTF.real(),  r.txTF.imag(),
+                                 r.rxTF.real(),    r.rxTF.imag(),    r.twoWayTF.real(), r.twoWayTF.imag()};
+        for (double v : vals) {
+            if (!std::isfinite(v))
+                throw QuellonError(kErrOverflow, "Overflow: the responses at " + std::to_string(f) +
+                                                     " Hz are not finite numbers");
+        }
+        out.ZinElecRe[i] = vals[0];
+        out.ZinElecIm[i] = vals[1];
+        out.ZinAcRe[i] = vals[2];
+        out.ZinAcIm[i] = vals[3];
+        out.EffTx[i] = vals[4];
+        out.EffRx[i] = vals[5];
+        out.TxTFRe[i] = vals[6];
+        out.TxTFIm[i] = vals[7];
+        out.RxTFRe[i] = vals[8];
+        out.RxTFIm[i] = vals[9];
+        out.TwoWayTFRe[i] = vals[10];
+        out.TwoWayTFIm[i] = vals[11];
+    }
+}
+
+void CalcDesignResponses(Design& d, const std::string& calcDateTime) {
+    ResponseSet r;
+    CalcResponses(d, r);
+    // Swap whole arrays: every point of the design's arrays comes from this calculation, beyond
+    // the grid too (zeros).
+    std::swap(d.ZinElecRe, r.ZinElecRe);
+    std::swap(d.ZinElecIm, r.ZinElecIm);
+    std::swap(d.ZinAcRe, r.ZinAcRe);
+    std::swap(d.ZinAcIm, r.ZinAcIm);
+    std::swap(d.EffTx, r.EffTx);
+    std::swap(d.EffRx, r.EffRx);
+    std::swap(d.TxTFRe, r.TxTFRe);
+    std::swap(d.TxTFIm, r.TxTFIm);
+    std::swap(d.RxTFRe, r.RxTFRe);
+    std::swap(d.RxTFIm, r.RxTFIm);
+    std::swap(d.TwoWayTFRe, r.TwoWayTFRe);
+    std::swap(d.TwoWayTFIm, r.TwoWayTFIm);
+    d.CalcDateTime = calcDateTime;
+}
+
+std::string CalcTimestampNow() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+bool CalculateResponses(Session& s) {
+    s.host.SetWaitCursor(true);
+    const bool ok = Trapped(s.host, "CalculateResponses", "CALCS",
+                            [&] { CalcDesignResponses(s.design, CalcTimestampNow()); });
+    s.host.SetWaitCursor(false);
+    return ok;
+}
+
+}  // namespace quellon::calc

@@ -1,0 +1,71 @@
+// The one-dimensional thickness-mode model of a design: piezoelectric layers, face and back layers,
+// loads and the matching network, evaluated one frequency at a time.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "calc/network_model.h"
+#include "calc/two_port.h"
+#include "model/design.h"
+
+namespace quellon::calc {
+
+constexpr double kEpsilon0 = 8.85E-12;            // F/m, the value the piezo constants use
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kInfiniteImpedance = 1e30;       // stored for an open circuit (ohm or rayl)
+
+// A passive layer as a lossy transmission line in force and particle velocity.
+struct PassiveLayer {
+    double z = 0;          // mechanical impedance rho v A, N s/m
+    double tof = 0;        // thickness / velocity, s
+    double lossNp = 0;     // attenuation over the thickness at lossRefHz, Np
+    double lossRefHz = 0;  // 0: frequency-independent
+    double lossExp = 0;
+    int dispSlot = -1;     // velocity dispersion slot, -1 when dispersion is off
+};
+
+// A piezoelectric layer from the constitutive relations T = c^D S - h D, E = -h S + D / eps^S.
+struct PiezoLayer {
+    Cx z;               // rho v* A with the complex stiffness c^D (1 + j tan dm), N s/m
+    Cx tof;             // thickness / v*, s
+    double h = 0;       // piezoelectric constant, V/m, signed by the polarity
+    Cx invC0;           // 1 / C0 with the complex permittivity eps^S (1 - j tan de), 1/F
+    int dispSlot = -1;
+};
+
+enum class Connection { Single, Series, Parallel };
+
+struct TransducerModel {
+    std::vector<PassiveLayer> face, back;  // index 0 touches the piezoelectric element
+    std::array<PiezoLayer, 2> piezo{};      // [0] rear (layer 1), [1] front (layer 2)
+    Connection connection = Connection::Single;
+    double areaFront = 0;  // area of the outermost front layer, m^2
+    double areaBack = 0;
+    std::vector<NetElement> net;  // row 1 (electronics) first
+    double xmtrZ = 0, rcvrZ = 0;
+};
+
+// Reads and checks the inputs of a design. Throws QuellonError (5) naming the offending input.
+TransducerModel BuildModel(const Design& d);
+
+// Relative velocity of every dispersion slot at one frequency point (1 = no dispersion).
+using DispersionFactors = std::array<double, kDispSlots>;
+DispersionFactors NoDispersion();
+
+// Every stored response at one frequency (units of the design's response arrays).
+struct PointResponse {
+    Cx zinElec;   // ohm, at the network input
+    Cx zinAc;     // rayl, into the front face, electrical side on the network and RcvrZ
+    Cx txTF;      // Pa of launched pressure per volt of transmitter EMF
+    Cx rxTF;      // volt across RcvrZ per MPa of blocked (twice the incident) pressure
+    Cx twoWayTF;  // txTF x rxTF x 1E-6
+    double effTx = 0;
+    double effRx = 0;
+};
+
+// Evaluates the model at frequency freqHz (>= 0) with the effective front and back loads (rayl).
+PointResponse EvaluatePoint(const TransducerModel& m, double freqHz, Cx loadFront, Cx loadBack,
+                            const DispersionFactors& disp);
+
+}  // namespace quellon::calc
