@@ -1,13 +1,72 @@
-// quellon-cli subcommand (not yet available).
+// quellon-cli calc IN OUT [--yes]: reads a design, calculates its responses from its inputs and
+// writes it. quellon-cli calc --samples DIR [--yes]: writes the bundled sample designs into DIR.
+#include <filesystem>
 #include <iostream>
 
 #include "app/cli_common.h"
+#include "calc/response_engine.h"
+#include "calc/sample_designs.h"
+#include "model/design_file.h"
+#include "model/file_utils.h"
+#include "model/session.h"
+#include "util/host.h"
 
 namespace quellon::cli {
 
-int CmdCalc(int, char**) {
-    std::cerr << "quellon-cli: this command is not available yet\n";
-    return kExitFailed;
+namespace {
+
+int WriteSamples(const std::string& folder, bool yes) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::cerr << "quellon-cli: " << folder << " is not a folder\n";
+        return kExitFailed;
+    }
+    ConsoleHost host(yes);
+    Session session(host);
+    const auto& samples = calc::SampleDesigns();
+    const int written = calc::WriteSampleDesigns(session, folder);
+    if (written != static_cast<int>(samples.size())) {
+        std::cerr << "quellon-cli: could not write " << samples[written].fileName << " into " << folder
+                  << (yes ? "" : " (an existing file is replaced only with --yes)") << "\n";
+        return kExitFailed;
+    }
+    for (const auto& sample : samples) std::cout << sample.fileName << "\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+int CmdCalc(int argc, char** argv) {
+    auto args = Parse(argc, argv, 2, {"--samples"}, {"--yes"});
+    if (!args) return kExitUsage;
+    const bool yes = args->Has("--yes");
+    if (auto folder = args->Get("--samples")) {
+        if (!args->positional.empty()) return UsageError("calc --samples takes no IN and OUT");
+        return WriteSamples(*folder, yes);
+    }
+    if (args->positional.size() != 2) return UsageError("calc needs IN and OUT");
+    const std::string& in = args->positional[0];
+    const std::string& out = args->positional[1];
+
+    ConsoleHost host(yes);
+    Session session(host);
+    if (!ReadDesignFile(session, in)) {
+        std::cerr << "quellon-cli: could not read the design file " << in << "\n";
+        return kExitFailed;
+    }
+    if (!calc::CalculateResponses(session)) {
+        std::cerr << "quellon-cli: the responses of " << in << " could not be calculated\n";
+        return kExitFailed;
+    }
+    const bool existed = FileExists(out);
+    if (!WriteDesignFile(session, out)) {
+        if (existed && !yes)
+            std::cerr << "quellon-cli: " << out << " exists and was not overwritten (use --yes to replace it)\n";
+        else
+            std::cerr << "quellon-cli: could not write the design file " << out << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 }  // namespace quellon::cli

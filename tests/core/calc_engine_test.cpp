@@ -8,6 +8,8 @@
 #include "calc/response_engine.h"
 #include "calc/transducer_model.h"
 #include "calc_fixtures.h"
+#include "model/session.h"
+#include "util/host.h"
 #include "util/error.h"
 
 namespace quellon {
@@ -368,6 +370,82 @@ TEST(CalcNetwork, RowsTheEngineCannotModelAreNamed) {
     d.ElNet[1] = {3, 1e-6, 0, 0, 0, 0};
     d.ElNet[3] = {99, 0, 0, 0, 0, 0};
     EXPECT_EQ(calc::ReadNetwork(d).size(), 1u);
+}
+
+}  // namespace
+}  // namespace quellon
+
+namespace quellon {
+namespace {
+
+// The command stores every array and the date, or, on a design it cannot calculate, reports under
+// the standard trap and leaves the design as it was.
+TEST(CalcCommand, StoresResponsesOrReportsAndKeepsTheDesign) {
+    ScriptedHost host;
+    Session s(host);
+    s.design = *calctest::Plate();
+    calctest::SetLoads(s.design, 1.5e6, 3e6);
+    ASSERT_TRUE(calc::CalculateResponses(s));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(s.design.CalcDateTime.size(), 19u);  // YYYY-MM-DD HH:MM:SS
+    EXPECT_EQ(host.waitCursorDepth, 0);
+    const Cx z = At(s.design, s.design.FreqAt(123)).zinElec;
+    EXPECT_EQ(s.design.ZinElecRe[123], z.real());
+    EXPECT_EQ(s.design.ZinElecIm[123], z.imag());
+    EXPECT_EQ(s.design.ZinElecRe[s.design.NumFreqPoints + 1], 0.0);
+
+    const FreqArray before = s.design.TxTFRe;
+    s.design.CalcDateTime = "earlier";
+    calctest::AddFace(s.design, calctest::Passive(0, 2500), 1e-4);
+    EXPECT_FALSE(calc::CalculateResponses(s));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].title, "ERROR in CalculateResponses of CALCS");
+    EXPECT_EQ(host.boxes[0].text, "Error: 5. Face layer 1: the density must be above 0");
+    EXPECT_EQ(s.design.TxTFRe, before);
+    EXPECT_EQ(s.design.CalcDateTime, "earlier");
+}
+
+TEST(CalcCommand, InputsTheModelCannotTakeAreNamed) {
+    struct Case {
+        void (*spoil)(Design&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](Design& d) { d.NumPiezoLayers = 3; }, "Piezoelectric element: the number of layers must be 1 or 2"},
+        {[](Design& d) { d.PiezoThick[1] = 0; }, "Piezoelectric layer 1: the thickness must be above 0"},
+        {[](Design& d) { d.PZMatl[1].DielConst = -1; }, "Piezoelectric layer 1: the dielectric constant must be above 0"},
+        {[](Design& d) { d.ElementArea = 0; }, "Element: the area must be above 0"},
+        {[](Design& d) { d.NumFreqPoints = 16001; }, "Frequency range: the number of points must be 1 to 16000"},
+        {[](Design& d) { d.FreqLow = -1; }, "Frequency range: the limits must be 0 Hz or above"},
+        {[](Design& d) { calctest::AddBack(d, calctest::Passive(1000, 2000, -1), 1e-3); },
+         "Back layer 1: the loss must not be negative"},
+        {[](Design& d) { calctest::AddBack(d, calctest::Passive(1000, 2000), 1e-3, 0); },
+         "Back layer 1: the relative area must be above 0"},
+        {[](Design& d) {
+             d.NumPiezoLayers = 2;
+             d.PZMatl[2] = calctest::Pzt();
+             d.PiezoThick[2] = 1e-3;
+             d.PiezoConnect = 0;
+         },
+         "Piezoelectric element: two layers must be connected in series (1) or parallel (2)"},
+        {[](Design& d) {
+             d.VelDispPiezo = kTrue;
+             d.VelDispData[0][7] = 0;
+         },
+         "Velocity dispersion slot 0: the relative velocity must be above 0"},
+        {[](Design& d) { d.LoadFrontRe[3] = NAN; }, "Overflow: the responses at 69000.000000 Hz are not finite numbers"},
+    };
+    for (const Case& c : cases) {
+        auto d = calctest::Plate();
+        c.spoil(*d);
+        calc::ResponseSet out;
+        try {
+            calc::CalcResponses(*d, out);
+            ADD_FAILURE() << c.message;
+        } catch (const QuellonError& e) {
+            EXPECT_EQ(e.description, c.message);
+        }
+    }
 }
 
 }  // namespace
