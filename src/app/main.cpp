@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 #include <cstring>
 #include <iostream>
 
@@ -43,7 +44,8 @@ void Usage() {
     std::cout << "Usage: quellon [--no-splash] [--quit-when-idle] [DESIGN.dat]\n"
                  "Opens the Quellon main window; a design file given is opened after start-up.\n"
                  "  --no-splash       skip the one-second start-up window\n"
-                 "  --quit-when-idle  end as soon as the window is up and the design drawn (timing)\n";
+                 "  --quit-when-idle  end as soon as the window is up and the design drawn (timing)\n"
+                 "  --empty-window    show an empty window instead and end (the timing baseline)\n";
 }
 
 }  // namespace
@@ -55,13 +57,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString("%1.%2").arg(QUELLON_VERSION_MAJOR).arg(QUELLON_VERSION_MINOR));
     QGuiApplication::setDesktopFileName("quellon");
 
-    bool splash = true, quitWhenIdle = false;
+    bool splash = true, quitWhenIdle = false, emptyWindow = false;
     QString design;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--no-splash") splash = false;
         else if (a == "--quit-when-idle") quitWhenIdle = true;
+        else if (a == "--empty-window") emptyWindow = true;
         else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -75,6 +78,14 @@ int main(int argc, char** argv) {
             std::cerr << "quellon: only one design file can be opened\n";
             return 2;
         }
+    }
+
+    if (emptyWindow) {
+        // A bare Qt Widgets window with the same libraries loaded: what start-up costs without us.
+        QWidget empty;
+        empty.show();
+        QTimer::singleShot(0, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+        return app.exec();
     }
 
     quellon::SetDisplayDecimalSeparator(QLocale().decimalPoint().at(0).toLatin1());
