@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 #include <cstring>
 #include <iostream>
 
+#include "model/folders.h"
 #include "model/session.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
@@ -17,28 +17,6 @@
 #include "util/format.h"
 
 namespace {
-
-// The program folder holds DATA/, EXCITE/, Database/, QLN.HLP: the executable's folder in a build
-// tree or portable install, else the installed share folder.
-QString FindProgramFolder() {
-    QString exe = QCoreApplication::applicationDirPath();
-    for (const QString& dir : {exe, QDir(exe).filePath("../share/quellon")}) {
-        if (QFileInfo(QDir(dir).filePath("DATA")).isDir()) return QDir(dir).canonicalPath();
-    }
-    return exe;
-}
-
-// Settings live beside the program when that folder is writable, else in the user's data folder
-// (seeded from the bundled settings on first use).
-QString FindSettingsPath(const QString& programFolder) {
-    QString beside = QDir(programFolder).filePath("PZSETUP");
-    if (QFileInfo(programFolder).isWritable()) return beside;
-    QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(user);
-    QString mine = QDir(user).filePath("PZSETUP");
-    if (!QFileInfo::exists(mine) && QFileInfo::exists(beside)) QFile::copy(beside, mine);
-    return mine;
-}
 
 void Usage() {
     std::cout << "Usage: quellon [--no-splash] [--quit-when-idle] [DESIGN.dat]\n"
@@ -92,9 +70,9 @@ int main(int argc, char** argv) {
 
     quellon::ui::QtHost host;
     quellon::Session session(host);
-    QString folder = FindProgramFolder();
-    session.ProgramFolder = folder.toStdString();
-    session.SettingsPath = FindSettingsPath(folder).toStdString();
+    quellon::ProgramFolders folders = quellon::ResolveFolders(quellon::ExecutableFolder());
+    session.ProgramFolder = folders.ProgramFolder;
+    session.SettingsPath = folders.SettingsPath;
 
     quellon::ui::StartupWindow startup;
     if (splash) startup.ShowAndWait(1000);

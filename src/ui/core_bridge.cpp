@@ -3,17 +3,21 @@
 
 #include "plot/surface.h"
 
+#include "model/design_file.h"
+#include "model/settings_file.h"
+#include "signal/excitation.h"
+#include "signal/signal_hooks.h"
 #include "util/error.h"
 #include "util/format.h"
 
 namespace quellon::ui::core {
 
-void ReadSettings(Session&) {}
-void WriteSettings(Session&) {}
-// Until the design file lands the file commands say so instead of pretending.
-void ReadDesign(Session&, const std::string&) { throw QuellonError(5, "Design files cannot be read yet."); }
-void WriteDesign(Session&, const std::string&) { throw QuellonError(5, "Design files cannot be written yet."); }
-void InstallHooks(Session&) {}
+void ReadSettings(Session& s) { ReadPzSetup(s); }
+void WriteSettings(Session& s) { writePzSetup(s); }
+void ReadDesign(Session& s, const std::string& path) { ReadDesignFile(s, path); }
+void WriteDesign(Session& s, const std::string& path) { WriteDesignFile(s, path); }
+void InstallHooks(Session& s) { InstallSignalHooks(s); }
+void ExciteViews(Session& s, int16_t source) { EnableConvolve(s, source); }
 void SelectPlot(Session&) {}
 void ChoosePlotType(Session&, int) {}
 void DrawPlot(Session& s) {

@@ -12,6 +12,7 @@ void WriteSettings(Session&);                         // writePzSetup
 void ReadDesign(Session&, const std::string& path);   // ReadDesignFile (reports its own errors)
 void WriteDesign(Session&, const std::string& path);  // WriteDesignFile (asks before overwriting)
 void InstallHooks(Session&);                          // the core's own hooks (sample rate, ...)
+void ExciteViews(Session&, int16_t source);           // EnableConvolve: the excitation views
 void SelectPlot(Session&);                            // PlotSelect with PlotNo
 void ChoosePlotType(Session&, int index);             // the plot-type list's handler
 void DrawPlot(Session&);                              // PlotGraphOn on the window's picture

@@ -104,7 +104,8 @@ void MainWindow::OpenPath(const std::string& path) {
 void MainWindow::FileSave() {
     try {
         if (txtEdit_->hasFocus()) s_.design.DesignTitle = TitleBoxText();
-        FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), s_.design.DesignFileName, true};
+        // The design writer asks "Overwrite existing file?" itself: the dialog does not ask twice.
+        FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
         auto path = s_.host.SaveFileDialog(spec);
         if (!path) Raise(kErrCancel);
         s_.design.DesignFileName = *path;
@@ -132,7 +133,7 @@ void MainWindow::FileClose() {
 
 void MainWindow::SaveGraphData() {
     try {
-        FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), "GRAPH1.DAT", true};
+        FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), "GRAPH1.DAT", false};
         auto path = s_.host.SaveFileDialog(spec);
         if (!path) Raise(kErrCancel);
         s_.host.SetWaitCursor(true);

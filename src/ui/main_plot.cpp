@@ -104,7 +104,7 @@ void MainWindow::LoadSettings() { core::ReadSettings(s_); }
 void MainWindow::InstallCoreCommands() {
     core::InstallHooks(s_);
     s_.hooks.EnableItems = [this](Session&, bool state) { EnableItems(state); };
-    s_.hooks.EnableConvolve = [this](Session&, int16_t source) { EnableConvolve(source); };
+    s_.hooks.EnableExciteViews = [this](Session&, bool on) { SetExciteViews(on); };
     s_.hooks.UpdateFileMenu = [this](Session&) { UpdateFileMenu(); };
     s_.render.Picture = &picture_->surface();
     s_.hooks.Window = [this](Session&, WindowRequest r) { OnWindowRequest(static_cast<int>(r)); };

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "ui/about_dialog.h"
+#include "ui/core_bridge.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
 #include "ui/main_layout.h"
@@ -482,12 +483,10 @@ void MainWindow::EnableItems(bool state) {
     });
 }
 
-void MainWindow::EnableConvolve(int16_t source) {
-    convolveOn_ = source != 0;
-    if (!convolveOn_) {
-        int16_t& n = s_.plot.PlotNo;
-        if (n == 17 || n == 27 || n == 34) n = static_cast<int16_t>(n - 1);
-    }
+void MainWindow::EnableConvolve(int16_t source) { core::ExciteViews(s_, source); }
+
+void MainWindow::SetExciteViews(bool on) {
+    convolveOn_ = on;
     RefreshEnabled();
 }
 

@@ -44,6 +44,7 @@ public:
     void EnableItems(bool state);
     // Excitation-response views on (source other than 0) or off.
     void EnableConvolve(int16_t source);
+    void SetExciteViews(bool on);  // the three excitation-response entries
     // Replot after an input dialog changed the design.
     void Recalc();
     // The File menu's list of opened designs.

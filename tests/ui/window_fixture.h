@@ -23,6 +23,8 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         QDir(tmp.path()).mkpath("DATA");
         QFile::copy(QString(QUELLON_SOURCE_DIR) + "/data/QLN.HLP", tmp.filePath("QLN.HLP"));
+        QFile::copy(QString(QUELLON_SOURCE_DIR) + "/data/PZSETUP", tmp.filePath("PZSETUP"));
+        QFile(tmp.filePath("PZSETUP")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         session = std::make_unique<Session>(host);
         session->ProgramFolder = tmp.path().toStdString();
         session->SettingsPath = tmp.filePath("PZSETUP").toStdString();
