@@ -6,7 +6,10 @@
 #include "model/design_file.h"
 #include "model/settings_file.h"
 #include "signal/excitation.h"
-#include "signal/signal_hooks.h"
+#include "plot/core_hooks.h"
+#include "plot/plot_select.h"
+#include "report/graph_data.h"
+#include "report/statistics_text.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -16,10 +19,10 @@ void ReadSettings(Session& s) { ReadPzSetup(s); }
 void WriteSettings(Session& s) { writePzSetup(s); }
 void ReadDesign(Session& s, const std::string& path) { ReadDesignFile(s, path); }
 void WriteDesign(Session& s, const std::string& path) { WriteDesignFile(s, path); }
-void InstallHooks(Session& s) { InstallSignalHooks(s); }
+void InstallHooks(Session& s) { InstallCoreHooks(s); }
 void ExciteViews(Session& s, int16_t source) { EnableConvolve(s, source); }
-void SelectPlot(Session&) {}
-void ChoosePlotType(Session&, int) {}
+void SelectPlot(Session& s) { PlotSelect(s); }
+void ChoosePlotType(Session& s, int index) { PlotTypeChosen(s, index); }
 void DrawPlot(Session& s) {
     if (s.render.Picture) s.render.Picture->Clear();
 }
@@ -35,10 +38,18 @@ void DrawEmptyAxes(Session& s) {
 }
 void DrawCursorLine(Session&) {}
 void PrintCursor(Session&, bool) {}
-std::string GraphDataText(Session&) { return {}; }
-void WriteGraphData(Session&, const std::string&) {}
-std::string StatisticsText(Session&, const std::string&) { return {}; }
-std::string AttenLabel(Session&, int) { return {}; }
+std::string GraphDataText(Session& s) { return GraphDataToClipboard(s); }
+void WriteGraphData(Session& s, const std::string& path) { quellon::SaveGraphData(s, path); }
+std::string StatisticsText(Session& s) { return quellon::StatisticsText(s); }
+std::string AttenLabel(Session& s, int which) {
+    AttenLabels l = AttenLabelTexts(s);
+    switch (which) {
+        case 0: return l.length;
+        case 1: return l.rate;
+        case 2: return l.freq;
+        default: return l.exponent;
+    }
+}
 bool CanCalculate() { return false; }
 void CalculateResponses(Session&) {}
 

@@ -23,7 +23,7 @@ void DrawCursorLine(Session&);
 void PrintCursor(Session&, bool on);
 std::string GraphDataText(Session&);                  // Copy Graph Data
 void WriteGraphData(Session&, const std::string& path);
-std::string StatisticsText(Session&, const std::string& pkAmpl);  // Copy Statistics
+std::string StatisticsText(Session&);                 // Copy Statistics
 std::string AttenLabel(Session&, int which);          // texts of the four attenuation labels
 bool CanCalculate();
 void CalculateResponses(Session&);

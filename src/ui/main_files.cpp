@@ -69,7 +69,7 @@ void MainWindow::FileOpen() {
         core::ReadDesign(s_, *path);
         EnableItems(true);
         s_.host.SetWaitCursor(true);
-        core::SelectPlot(s_);
+        SelectCurrentPlot();
         s_.host.SetWaitCursor(false);
     } catch (const QuellonError& e) {
         ReportFileError("File Open", e.number, e.description);
@@ -85,7 +85,7 @@ void MainWindow::OpenListedFile(int index) {
         core::ReadDesign(s_, path);
         EnableItems(true);
         s_.host.SetWaitCursor(true);
-        core::SelectPlot(s_);
+        SelectCurrentPlot();
         s_.host.SetWaitCursor(false);
     });
 }
@@ -96,7 +96,7 @@ void MainWindow::OpenPath(const std::string& path) {
         core::ReadDesign(s_, path);
         EnableItems(true);
         s_.host.SetWaitCursor(true);
-        core::SelectPlot(s_);
+        SelectCurrentPlot();
         s_.host.SetWaitCursor(false);
     });
 }

@@ -69,10 +69,23 @@ void MainWindow::SyncPlotTypeList() {
     plotType_->setCurrentIndex(i >= 0 && i < plotType_->count() ? i : -1);
 }
 
+void MainWindow::SelectCurrentPlot() {
+    core::SelectPlot(s_);
+    AfterPlotChange();
+}
+
+void MainWindow::AfterPlotChange() {
+    SyncPlotTypeList();
+    DisplayCFBW();
+    DisplayPulseWidth();
+    DisplayAtten();
+    if (!s_.hooks.DrawPlot) Redraw();
+}
+
 void MainWindow::ShowPlot(int plotNo) {
     Trapped(s_.host, "mnuView_Click", kModule, [&] {
         s_.plot.PlotNo = static_cast<int16_t>(plotNo);
-        core::SelectPlot(s_);
+        SelectCurrentPlot();
     });
 }
 
@@ -80,6 +93,7 @@ void MainWindow::PlotType_Click(int index) {
     Trapped(s_.host, "PlotType_Click", kModule, [&] {
         CursorOff();
         core::ChoosePlotType(s_, index);
+        AfterPlotChange();
     });
 }
 
@@ -90,7 +104,7 @@ void MainWindow::Recalc() {
         cursor1_->setEnabled(true);
         CursorOff();
         try {
-            core::SelectPlot(s_);
+            SelectCurrentPlot();
         } catch (...) {
             s_.host.SetWaitCursor(false);
             throw;

@@ -219,7 +219,7 @@ void MainWindow::CopyGraphData() {
 
 void MainWindow::CopyStatistics() {
     Trapped(s_.host, "mnuEditCopyStats_Click", kModule, [&] {
-        s_.host.SetClipboardText(core::StatisticsText(s_, lblPkAmpl_->text().toStdString()));
+        s_.host.SetClipboardText(core::StatisticsText(s_));
     });
 }
 

@@ -130,7 +130,9 @@ private:
     void Run(const QString& name);
     void RefreshEnabled();
     void LayoutControls();
-    void OnWindowRequest(int request);  // what the drawing asks of the window
+    void OnWindowRequest(int request);
+    void SelectCurrentPlot();  // PlotSelect with PlotNo, then the list and the statistics
+    void AfterPlotChange();  // what the drawing asks of the window
     bool CheckHelpFile();
     std::string TitleBoxText() const;
     void SyncPlotTypeList();
