@@ -61,7 +61,8 @@ int CmdCalc(int argc, char** argv) {
     const bool existed = FileExists(out);
     if (!WriteDesignFile(session, out)) {
         if (existed && !yes)
-            std::cerr << "quellon-cli: " << out << " exists and was not overwritten (use --yes to replace it)\n";
+            std::cerr << "quellon-cli: " << out
+                      << " exists and was not overwritten (use --yes to replace it)\n";
         else
             std::cerr << "quellon-cli: could not write the design file " << out << "\n";
         return kExitFailed;

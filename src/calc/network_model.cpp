@@ -38,7 +38,11 @@ std::vector<NetElement> ReadNetwork(const Design& d) {
         }
         NetElement e{r, static_cast<int>(kind), row[1], row[2], row[3], row[4]};
         switch (kind) {
-            case kNetSeriesR: case kNetSeriesL: case kNetShuntC: case kNetSeriesA: case kNetSeriesB:
+            case kNetSeriesR:
+            case kNetSeriesL:
+            case kNetShuntC:
+            case kNetSeriesA:
+            case kNetSeriesB:
             case kNetSeriesCircC:
                 break;
             case kNetShuntR:
@@ -68,7 +72,8 @@ std::vector<NetElement> ReadNetwork(const Design& d) {
             case kNetSeriesE:
                 if (e.c3 == 0 && e.c4 == 0) BadRow(r, "both capacitors are 0 F");
                 break;
-            case kNetShuntB: case kNetShuntCircC:
+            case kNetShuntB:
+            case kNetShuntCircC:
                 if (e.c1 == 0 && e.c2 == 0) BadRow(r, "the circuit shorts the network");
                 break;
             case kNetShuntD:
@@ -89,12 +94,18 @@ Mat2 NetElementAbcd(const NetElement& e, double w, double& logScale) {
     const Cx jw{0.0, w};
     const double R = e.c1, L = e.c2, Ca = e.c3;  // the circuit kinds' fields
     switch (e.kind) {
-        case kNetSeriesR: return SeriesZ(e.c1);
-        case kNetShuntR: return ShuntY(1.0 / e.c1);
-        case kNetSeriesL: return SeriesZ(jw * e.c1);
-        case kNetShuntL: return ShuntY(1.0 / (jw * e.c1));
-        case kNetSeriesC: return SeriesZ(1.0 / (jw * e.c1));
-        case kNetShuntC: return ShuntY(jw * e.c1);
+        case kNetSeriesR:
+            return SeriesZ(e.c1);
+        case kNetShuntR:
+            return ShuntY(1.0 / e.c1);
+        case kNetSeriesL:
+            return SeriesZ(jw * e.c1);
+        case kNetShuntL:
+            return ShuntY(1.0 / (jw * e.c1));
+        case kNetSeriesC:
+            return SeriesZ(1.0 / (jw * e.c1));
+        case kNetShuntC:
+            return ShuntY(jw * e.c1);
         case kNetCable: {
             // Skin-effect loss: the attenuation grows with the square root of frequency.
             const double f = w / (2 * M_PI);
@@ -102,7 +113,8 @@ Mat2 NetElementAbcd(const NetElement& e, double w, double& logScale) {
             const double beta = w / (kCableVelocityFactor * kSpeedOfLight);
             return ScaledLine(alpha * e.c2, beta * e.c2, e.c1, logScale);
         }
-        case kNetIdealXfmr: return Transformer(e.c1 / e.c2);
+        case kNetIdealXfmr:
+            return Transformer(e.c1 / e.c2);
         case kNetXfmr: {
             const Mat2 leak = SeriesZ(jw * e.c1);
             const Cx y = 1.0 / e.c2 + 1.0 / (jw * e.c3) + jw * e.c4;
@@ -135,34 +147,70 @@ Mat2 NetElementAbcd(const NetElement& e, double w, double& logScale) {
             // n identical layers electrically in parallel and acoustically stacked: the element's
             // impedance divided by n squared, the action per volt n times larger.
             return Transformer(1.0 / e.c2);
-        default: return {};
+        default:
+            return {};
     }
 }
 
 void NetElementDc(const NetElement& e, double& p, double& q) {
     auto series = [&](double z) { p += z * q; };
-    auto seriesOpen = [&] { p = 1.0; q = 0.0; };
+    auto seriesOpen = [&] {
+        p = 1.0;
+        q = 0.0;
+    };
     auto shunt = [&](double y) { q += y * p; };
-    auto shuntShort = [&] { p = 0.0; q = 1.0; };
+    auto shuntShort = [&] {
+        p = 0.0;
+        q = 1.0;
+    };
     switch (e.kind) {
-        case kNetSeriesR: series(e.c1); break;
-        case kNetShuntR: shunt(1.0 / e.c1); break;
-        case kNetSeriesL: break;
-        case kNetShuntL: shuntShort(); break;
-        case kNetSeriesC: seriesOpen(); break;
-        case kNetShuntC: break;
-        case kNetCable: break;  // no loss and no length in wavelengths at 0 Hz
-        case kNetIdealXfmr: p *= (e.c1 / e.c2) * (e.c1 / e.c2); break;
-        case kNetXfmr: shuntShort(); break;  // the magnetising inductance
-        case kNetSeriesA: break;              // shorted by L
-        case kNetSeriesB: case kNetSeriesCircC: series(e.c1); break;
-        case kNetSeriesE: seriesOpen(); break;
-        case kNetShuntB: case kNetShuntCircC:
-            if (e.c1 == 0) shuntShort(); else shunt(1.0 / e.c1);
+        case kNetSeriesR:
+            series(e.c1);
             break;
-        case kNetShuntD: break;  // blocked by Ca
-        case kNetPiezoLayers: p /= e.c2 * e.c2; break;
-        default: break;
+        case kNetShuntR:
+            shunt(1.0 / e.c1);
+            break;
+        case kNetSeriesL:
+            break;
+        case kNetShuntL:
+            shuntShort();
+            break;
+        case kNetSeriesC:
+            seriesOpen();
+            break;
+        case kNetShuntC:
+            break;
+        case kNetCable:
+            break;  // no loss and no length in wavelengths at 0 Hz
+        case kNetIdealXfmr:
+            p *= (e.c1 / e.c2) * (e.c1 / e.c2);
+            break;
+        case kNetXfmr:
+            shuntShort();
+            break;  // the magnetising inductance
+        case kNetSeriesA:
+            break;  // shorted by L
+        case kNetSeriesB:
+        case kNetSeriesCircC:
+            series(e.c1);
+            break;
+        case kNetSeriesE:
+            seriesOpen();
+            break;
+        case kNetShuntB:
+        case kNetShuntCircC:
+            if (e.c1 == 0)
+                shuntShort();
+            else
+                shunt(1.0 / e.c1);
+            break;
+        case kNetShuntD:
+            break;  // blocked by Ca
+        case kNetPiezoLayers:
+            p /= e.c2 * e.c2;
+            break;
+        default:
+            break;
     }
     const double m = std::max(std::fabs(p), std::fabs(q));
     if (m > 0 && std::isfinite(m)) {

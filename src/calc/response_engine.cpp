@@ -14,9 +14,18 @@
 namespace quellon::calc {
 
 ResponseSet::ResponseSet()
-    : ZinElecRe(kFreqCap), ZinElecIm(kFreqCap), ZinAcRe(kFreqCap), ZinAcIm(kFreqCap), EffTx(kFreqCap),
-      EffRx(kFreqCap), TxTFRe(kFreqCap), TxTFIm(kFreqCap), RxTFRe(kFreqCap), RxTFIm(kFreqCap),
-      TwoWayTFRe(kFreqCap), TwoWayTFIm(kFreqCap) {}
+    : ZinElecRe(kFreqCap),
+      ZinElecIm(kFreqCap),
+      ZinAcRe(kFreqCap),
+      ZinAcIm(kFreqCap),
+      EffTx(kFreqCap),
+      EffRx(kFreqCap),
+      TxTFRe(kFreqCap),
+      TxTFIm(kFreqCap),
+      RxTFRe(kFreqCap),
+      RxTFIm(kFreqCap),
+      TwoWayTFRe(kFreqCap),
+      TwoWayTFIm(kFreqCap) {}
 
 namespace {
 
@@ -49,8 +58,10 @@ void CalcResponses(const Design& d, ResponseSet& out) {
             }
             for (const auto* stack : {&m.face, &m.back})
                 for (const auto& layer : *stack)
-                    if (layer.dispSlot >= 0 && !(disp[layer.dispSlot] > 0 && std::isfinite(disp[layer.dispSlot])))
-                        throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " + std::to_string(layer.dispSlot) +
+                    if (layer.dispSlot >= 0 &&
+                        !(disp[layer.dispSlot] > 0 && std::isfinite(disp[layer.dispSlot])))
+                        throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " +
+                                                                std::to_string(layer.dispSlot) +
                                                                 ": the relative velocity must be above 0");
             for (int p = 0; p < (m.connection == Connection::Single ? 1 : 2); ++p) {
                 const int slot = m.piezo[p].dispSlot;
@@ -61,8 +72,8 @@ void CalcResponses(const Design& d, ResponseSet& out) {
         }
         const PointResponse r = EvaluatePoint(m, f, {d.LoadFrontRe[i], d.LoadFrontIm[i]},
                                               {d.LoadBackRe[i], d.LoadBackIm[i]}, disp);
-        const double vals[12] = {r.zinElec.real(), r.zinElec.imag(), r.zinAc.real(), r.zinAc.imag(),
-                                 r.effTx,          r.effRx,          r.txTF.real(),  r.txTF.imag(),
+        const double vals[12] = {r.zinElec.real(), r.zinElec.imag(), r.zinAc.real(),    r.zinAc.imag(),
+                                 r.effTx,          r.effRx,          r.txTF.real(),     r.txTF.imag(),
                                  r.rxTF.real(),    r.rxTF.imag(),    r.twoWayTF.real(), r.twoWayTF.imag()};
         for (double v : vals) {
             if (!std::isfinite(v))

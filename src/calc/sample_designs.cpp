@@ -38,15 +38,20 @@ PiezoMaterial Piezo(const char* name, double rho, double v, double vs, double er
     m.DataSource = source;
     return m;
 }
-PiezoMaterial Pzt5H() { return Piezo("PZT-5H", 7500, 4600, 1750, 1470, 0.51, 0.02, 0.015, "Berlincourt-type PZT-5H data"); }
-PiezoMaterial Pzt5A() { return Piezo("PZT-5A", 7750, 4350, 1750, 830, 0.486, 0.02, 0.013, "Berlincourt-type PZT-5A data"); }
+PiezoMaterial Pzt5H() {
+    return Piezo("PZT-5H", 7500, 4600, 1750, 1470, 0.51, 0.02, 0.015, "Berlincourt-type PZT-5H data");
+}
+PiezoMaterial Pzt5A() {
+    return Piezo("PZT-5A", 7750, 4350, 1750, 830, 0.486, 0.02, 0.013, "Berlincourt-type PZT-5A data");
+}
 PiezoMaterial LiNbO3() {
-    return Piezo("LiNbO3 36 deg Y-cut", 4640, 7340, 3600, 39, 0.49, 0.001, 0.0001, "Published lithium niobate data");
+    return Piezo("LiNbO3 36 deg Y-cut", 4640, 7340, 3600, 39, 0.49, 0.001, 0.0001,
+                 "Published lithium niobate data");
 }
 
 // ---- passive materials (loss in dB/cm at LossFreq MHz) -----------------------------------------
-AcousticMaterial Acoustic(const char* name, double rho, double v, double vs, float loss, float lossMHz, float exp,
-                          const char* formula) {
+AcousticMaterial Acoustic(const char* name, double rho, double v, double vs, float loss, float lossMHz,
+                          float exp, const char* formula) {
     AcousticMaterial m;
     m.Name = name;
     m.LongVel = v;
@@ -64,10 +69,16 @@ AcousticMaterial Acoustic(const char* name, double rho, double v, double vs, flo
 AcousticMaterial TungstenOxideEpoxy() {
     return Acoustic("Tungsten-oxide-loaded epoxy", 3510, 2150, 1000, 33.5f, 5, 1, "Epoxy + WO3 powder");
 }
-AcousticMaterial AluminaEpoxy() { return Acoustic("Alumina-loaded epoxy", 2000, 2700, 1250, 8, 5, 1, "Epoxy + Al2O3 powder"); }
-AcousticMaterial SilverEpoxy() { return Acoustic("Silver-loaded epoxy", 3200, 1850, 900, 20, 5, 1, "Epoxy + Ag flakes"); }
+AcousticMaterial AluminaEpoxy() {
+    return Acoustic("Alumina-loaded epoxy", 2000, 2700, 1250, 8, 5, 1, "Epoxy + Al2O3 powder");
+}
+AcousticMaterial SilverEpoxy() {
+    return Acoustic("Silver-loaded epoxy", 3200, 1850, 900, 20, 5, 1, "Epoxy + Ag flakes");
+}
 AcousticMaterial Epoxy() { return Acoustic("Epoxy, unfilled", 1140, 2650, 1100, 3, 5, 1, "Epoxy"); }
-AcousticMaterial ParyleneC() { return Acoustic("Parylene C", 1289, 2250, 1000, 10, 20, 1, "Poly(chloro-p-xylylene)"); }
+AcousticMaterial ParyleneC() {
+    return Acoustic("Parylene C", 1289, 2250, 1000, 10, 20, 1, "Poly(chloro-p-xylylene)");
+}
 AcousticMaterial Alumina() { return Acoustic("Alumina", 3890, 10500, 6200, 0.1f, 5, 1, "Al2O3"); }
 
 constexpr double kWaterZ = 998.0 * 1482.0;

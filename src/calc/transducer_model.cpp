@@ -200,7 +200,8 @@ Cx ImpedanceRatio(Cx n, Cx d) {
 
 Cx SafeQuot(Cx n, Cx d) { return d == Cx{0.0} ? Cx{0.0} : n / d; }
 
-PointResponse ZeroFrequency(const TransducerModel& m, Cx loadFront, Cx loadBack, const DispersionFactors& disp) {
+PointResponse ZeroFrequency(const TransducerModel& m, Cx loadFront, Cx loadBack,
+                            const DispersionFactors& disp) {
     PointResponse r;
     // The element is an open circuit at 0 Hz: only the network's own DC paths remain.
     double p = 1.0, q = 0.0;
@@ -236,9 +237,12 @@ TransducerModel BuildModel(const Design& d) {
         m.connection = Connection::Single;
         m.piezo[0] = MakePiezo(d, 1, disp ? 0 : -1);
     } else {
-        if (d.PiezoConnect == 1) m.connection = Connection::Series;
-        else if (d.PiezoConnect == 2) m.connection = Connection::Parallel;
-        else BadInput("Piezoelectric element: two layers must be connected in series (1) or parallel (2)");
+        if (d.PiezoConnect == 1)
+            m.connection = Connection::Series;
+        else if (d.PiezoConnect == 2)
+            m.connection = Connection::Parallel;
+        else
+            BadInput("Piezoelectric element: two layers must be connected in series (1) or parallel (2)");
         // Slot 11 is the rear half of the element (layer 1), slot 0 the front half (layer 2).
         m.piezo[0] = MakePiezo(d, 1, disp ? 11 : -1);
         m.piezo[1] = MakePiezo(d, 2, disp ? 0 : -1);
@@ -246,7 +250,8 @@ TransducerModel BuildModel(const Design& d) {
     ReadStack(d, true, m.face, m.areaFront);
     ReadStack(d, false, m.back, m.areaBack);
     m.net = ReadNetwork(d);
-    if (!std::isfinite(d.XmtrZ) || !std::isfinite(d.RcvrZ)) BadInput("Terminations: an impedance is not a number");
+    if (!std::isfinite(d.XmtrZ) || !std::isfinite(d.RcvrZ))
+        BadInput("Terminations: an impedance is not a number");
     m.xmtrZ = d.XmtrZ;
     m.rcvrZ = d.RcvrZ;
     return m;

@@ -11,9 +11,9 @@
 
 namespace quellon::calc {
 
-constexpr double kEpsilon0 = 8.85E-12;            // F/m, the value the piezo constants use
+constexpr double kEpsilon0 = 8.85E-12;  // F/m, the value the piezo constants use
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kInfiniteImpedance = 1e30;       // stored for an open circuit (ohm or rayl)
+constexpr double kInfiniteImpedance = 1e30;  // stored for an open circuit (ohm or rayl)
 
 // A passive layer as a lossy transmission line in force and particle velocity.
 struct PassiveLayer {
@@ -22,15 +22,15 @@ struct PassiveLayer {
     double lossNp = 0;     // attenuation over the thickness at lossRefHz, Np
     double lossRefHz = 0;  // 0: frequency-independent
     double lossExp = 0;
-    int dispSlot = -1;     // velocity dispersion slot, -1 when dispersion is off
+    int dispSlot = -1;  // velocity dispersion slot, -1 when dispersion is off
 };
 
 // A piezoelectric layer from the constitutive relations T = c^D S - h D, E = -h S + D / eps^S.
 struct PiezoLayer {
-    Cx z;               // rho v* A with the complex stiffness c^D (1 + j tan dm), N s/m
-    Cx tof;             // thickness / v*, s
-    double h = 0;       // piezoelectric constant, V/m, signed by the polarity
-    Cx invC0;           // 1 / C0 with the complex permittivity eps^S (1 - j tan de), 1/F
+    Cx z;          // rho v* A with the complex stiffness c^D (1 + j tan dm), N s/m
+    Cx tof;        // thickness / v*, s
+    double h = 0;  // piezoelectric constant, V/m, signed by the polarity
+    Cx invC0;      // 1 / C0 with the complex permittivity eps^S (1 - j tan de), 1/F
     int dispSlot = -1;
 };
 
@@ -38,7 +38,7 @@ enum class Connection { Single, Series, Parallel };
 
 struct TransducerModel {
     std::vector<PassiveLayer> face, back;  // index 0 touches the piezoelectric element
-    std::array<PiezoLayer, 2> piezo{};      // [0] rear (layer 1), [1] front (layer 2)
+    std::array<PiezoLayer, 2> piezo{};     // [0] rear (layer 1), [1] front (layer 2)
     Connection connection = Connection::Single;
     double areaFront = 0;  // area of the outermost front layer, m^2
     double areaBack = 0;

@@ -103,10 +103,13 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-bool Near(Cx a, Cx b, double rel) { return std::abs(a - b) <= rel * std::max(std::abs(a), std::abs(b)) + 1e-300; }
+bool Near(Cx a, Cx b, double rel) {
+    return std::abs(a - b) <= rel * std::max(std::abs(a), std::abs(b)) + 1e-300;
+}
 
 TEST(CalcCrossCheck, EngineMasonAndKlmAgreeTo1e9) {
-    const double freqs[] = {0.137e6, 0.93e6, 2.31e6, 3.77e6, 4.6e6, 5.05e6, 6.41e6, 7.9e6, 9.33e6, 13.7e6, 19.1e6};
+    const double freqs[] = {0.137e6, 0.93e6, 2.31e6, 3.77e6, 4.6e6, 5.05e6,
+                            6.41e6,  7.9e6,  9.33e6, 13.7e6, 19.1e6};
     for (const Case& c : Cases()) {
         auto d = Plate();
         c.build(*d);

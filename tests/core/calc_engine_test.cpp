@@ -9,8 +9,8 @@
 #include "calc/transducer_model.h"
 #include "calc_fixtures.h"
 #include "model/session.h"
-#include "util/host.h"
 #include "util/error.h"
+#include "util/host.h"
 
 namespace quellon {
 namespace {
@@ -41,7 +41,8 @@ TEST(CalcEngine, UnloadedLosslessPlateMatchesClosedForm) {
         const double x = kPi * f / (2 * fp);
         const double w = 2 * kPi * f;
         // Y = j w C0 x cos x / (x cos x - kt^2 sin x), finite everywhere on this list
-        const Cx yRef = q == 0 ? Cx{0.0} : Cx{0.0, w * c0} * (x * std::cos(x)) / (x * std::cos(x) - kt2 * std::sin(x));
+        const Cx yRef =
+            q == 0 ? Cx{0.0} : Cx{0.0, w * c0} * (x * std::cos(x)) / (x * std::cos(x) - kt2 * std::sin(x));
         const Cx y = 1.0 / z;
         EXPECT_LE(std::abs(y - yRef), 1e-12 * 2 * kPi * fp * c0) << "Y = " << y << ", expected " << yRef;
     }
@@ -86,7 +87,8 @@ TEST(CalcEngine, PolarityReversalFlipsOnlyTheSign) {
         }
         auto flipped = Plate();
         *flipped = *d;
-        for (int i = 1; i <= d->NumPiezoLayers; ++i) flipped->PiezoPolarity[i] = d->PiezoPolarity[i] == 1 ? 2 : 1;
+        for (int i = 1; i <= d->NumPiezoLayers; ++i)
+            flipped->PiezoPolarity[i] = d->PiezoPolarity[i] == 1 ? 2 : 1;
         for (double f : {0.7e6, 2.1e6, 3.3e6}) {
             const auto a = At(*d, f), b = At(*flipped, f);
             EXPECT_LE(std::abs(a.txTF + b.txTF), 1e-13 * std::abs(a.txTF));
@@ -188,8 +190,10 @@ TEST(CalcEngine, MatchedLosslessTransducerGivesOneQuarter) {
     const Cx ze = At(*d, f0).zinElec;
     d->XmtrZ = d->RcvrZ = ze.real();
     const double w = 2 * kPi * f0;
-    if (ze.imag() < 0) AddNet(*d, 3, -ze.imag() / w);
-    else AddNet(*d, 5, 1.0 / (w * ze.imag()));
+    if (ze.imag() < 0)
+        AddNet(*d, 3, -ze.imag() / w);
+    else
+        AddNet(*d, 5, 1.0 / (w * ze.imag()));
     const auto r = At(*d, f0);
     EXPECT_NEAR(std::abs(r.twoWayTF), 0.25, 1e-12);
     EXPECT_NEAR(r.effTx, 1.0, 1e-12);
@@ -242,10 +246,21 @@ TEST(CalcEngine, ZeroFrequencyIsTheLimit) {
     };
     const Case cases[] = {
         {"bare loaded plate", [](Design& d) { SetLoads(d, 1.5e6, 4e6); }, Cx(0, -calc::kInfiniteImpedance)},
-        {"shunt resistor", [](Design& d) { SetLoads(d, 1.5e6, 4e6); AddNet(d, 1, 7); AddNet(d, 2, 1000); },
+        {"shunt resistor",
+         [](Design& d) {
+             SetLoads(d, 1.5e6, 4e6);
+             AddNet(d, 1, 7);
+             AddNet(d, 2, 1000);
+         },
          Cx(1007, 0)},
         {"shunt inductor after a transformer",
-         [](Design& d) { SetLoads(d, 1.5e6, 0); AddNet(d, 1, 3); AddNet(d, 8, 2, 1); AddNet(d, 4, 1e-6); }, Cx(3, 0)},
+         [](Design& d) {
+             SetLoads(d, 1.5e6, 0);
+             AddNet(d, 1, 3);
+             AddNet(d, 8, 2, 1);
+             AddNet(d, 4, 1e-6);
+         },
+         Cx(3, 0)},
         {"lossy layers with frequency-independent loss",
          [](Design& d) {
              AddBack(d, Passive(3000, 2000, 10, 5, 0), 3e-3, 0.7);
@@ -267,7 +282,8 @@ TEST(CalcEngine, ZeroFrequencyIsTheLimit) {
         EXPECT_EQ(z.effRx, 0.0);
         // the transfer functions grow from 0 at least in proportion to frequency (a power of it)
         const auto twice = At(*d, 2e-3);
-        for (double ratio : {std::abs(twice.txTF) / std::abs(near.txTF), std::abs(twice.rxTF) / std::abs(near.rxTF)}) {
+        for (double ratio :
+             {std::abs(twice.txTF) / std::abs(near.txTF), std::abs(twice.rxTF) / std::abs(near.rxTF)}) {
             EXPECT_NEAR(ratio, std::exp2(std::round(std::log2(ratio))), 1e-6);
             EXPECT_GE(ratio, 2.0 - 1e-6);
         }
@@ -285,11 +301,23 @@ TEST(CalcEngine, ZeroFrequencyIsTheLimit) {
 // Every passive network element is a reciprocal two-port: determinant 1 at every frequency.
 TEST(CalcNetwork, EveryElementHasDeterminantOne) {
     Design d;
-    const double rows[][5] = {{1, 50}, {2, 75}, {3, 2e-6}, {4, 3e-6}, {5, 1e-9}, {6, 2e-10},
-                              {7, 50, 3, 120, 10}, {8, 3, 2}, {9, 0.5e-6, 1500, 40e-6, 30e-12},
-                              {10, 30, 1e-6, 50e-12}, {11, 3, 0.5e-6, 20e-12}, {12, 40, 0.2e-6, 30e-12},
-                              {13, 2, 0.4e-6, 2e-9, 15e-12}, {14, 200, 20e-6, 10e-12}, {15, 500, 30e-6, 5e-12},
-                              {16, 100, 50e-6, 3e-12}, {17, 1, 4}};
+    const double rows[][5] = {{1, 50},
+                              {2, 75},
+                              {3, 2e-6},
+                              {4, 3e-6},
+                              {5, 1e-9},
+                              {6, 2e-10},
+                              {7, 50, 3, 120, 10},
+                              {8, 3, 2},
+                              {9, 0.5e-6, 1500, 40e-6, 30e-12},
+                              {10, 30, 1e-6, 50e-12},
+                              {11, 3, 0.5e-6, 20e-12},
+                              {12, 40, 0.2e-6, 30e-12},
+                              {13, 2, 0.4e-6, 2e-9, 15e-12},
+                              {14, 200, 20e-6, 10e-12},
+                              {15, 500, 30e-6, 5e-12},
+                              {16, 100, 50e-6, 3e-12},
+                              {17, 1, 4}};
     int r = 1;
     for (const auto& row : rows) {
         for (int c = 0; c < 5; ++c) d.ElNet[r][c] = row[c];
@@ -321,8 +349,12 @@ TEST(CalcNetwork, CircuitImpedances) {
         Cx z;
     };
     const Case cases[] = {
-        {10, false, par(par(Cx(R), zl), zca)}, {11, false, par(R + zl, zca)}, {12, false, zl + par(Cx(R), zca)},
-        {13, false, par(R + zl + zca, zcb)},   {14, true, par(R + zl, zca)},  {15, true, zl + par(Cx(R), zca)},
+        {10, false, par(par(Cx(R), zl), zca)},
+        {11, false, par(R + zl, zca)},
+        {12, false, zl + par(Cx(R), zca)},
+        {13, false, par(R + zl + zca, zcb)},
+        {14, true, par(R + zl, zca)},
+        {15, true, zl + par(Cx(R), zca)},
         {16, true, R + zl + zca},
     };
     for (const Case& c : cases) {
@@ -411,11 +443,14 @@ TEST(CalcCommand, InputsTheModelCannotTakeAreNamed) {
         const char* message;
     };
     const Case cases[] = {
-        {[](Design& d) { d.NumPiezoLayers = 3; }, "Piezoelectric element: the number of layers must be 1 or 2"},
+        {[](Design& d) { d.NumPiezoLayers = 3; },
+         "Piezoelectric element: the number of layers must be 1 or 2"},
         {[](Design& d) { d.PiezoThick[1] = 0; }, "Piezoelectric layer 1: the thickness must be above 0"},
-        {[](Design& d) { d.PZMatl[1].DielConst = -1; }, "Piezoelectric layer 1: the dielectric constant must be above 0"},
+        {[](Design& d) { d.PZMatl[1].DielConst = -1; },
+         "Piezoelectric layer 1: the dielectric constant must be above 0"},
         {[](Design& d) { d.ElementArea = 0; }, "Element: the area must be above 0"},
-        {[](Design& d) { d.NumFreqPoints = 16001; }, "Frequency range: the number of points must be 1 to 16000"},
+        {[](Design& d) { d.NumFreqPoints = 16001; },
+         "Frequency range: the number of points must be 1 to 16000"},
         {[](Design& d) { d.FreqLow = -1; }, "Frequency range: the limits must be 0 Hz or above"},
         {[](Design& d) { calctest::AddBack(d, calctest::Passive(1000, 2000, -1), 1e-3); },
          "Back layer 1: the loss must not be negative"},
@@ -433,7 +468,8 @@ TEST(CalcCommand, InputsTheModelCannotTakeAreNamed) {
              d.VelDispData[0][7] = 0;
          },
          "Velocity dispersion slot 0: the relative velocity must be above 0"},
-        {[](Design& d) { d.LoadFrontRe[3] = NAN; }, "Overflow: the responses at 69000.000000 Hz are not finite numbers"},
+        {[](Design& d) { d.LoadFrontRe[3] = NAN; },
+         "Overflow: the responses at 69000.000000 Hz are not finite numbers"},
     };
     for (const Case& c : cases) {
         auto d = calctest::Plate();

@@ -36,8 +36,8 @@ PlateData Of(const Design& d) {
             m.LongVel / (2 * t)};
 }
 
-// Z = (1/(j w C0)) [1 + (kt^2/kd) (j (z1 + z2) sin kd - 2 (1 - cos kd)) / ((1 + z1 z2) sin kd - j (z1 + z2) cos kd)]
-// with z1, z2 the loads over the plate's own specific impedance.
+// Z = (1/(j w C0)) [1 + (kt^2/kd) (j (z1 + z2) sin kd - 2 (1 - cos kd)) / ((1 + z1 z2) sin kd - j (z1 + z2)
+// cos kd)] with z1, z2 the loads over the plate's own specific impedance.
 TEST(CalcLiterature, KinoLoadedPlateImpedance) {
     const double loads[][2] = {{1.5e6, 0}, {1.5e6, 5e6}, {30e6, 30e6}, {0.4e3, 12e6}};
     for (const auto& zz : loads) {
@@ -52,7 +52,8 @@ TEST(CalcLiterature, KinoLoadedPlateImpedance) {
                              ((1 + z1 * z2) * std::sin(kd) - j * (z1 + z2) * std::cos(kd));
             const Cx zRef = (1.0 / (j * w * p.c0)) * (1.0 + p.kt2 / kd * ratio);
             const Cx z = At(*d, f).zinElec;
-            EXPECT_LE(std::abs(z - zRef), 1e-11 * std::abs(zRef)) << "f = " << q << " fp, loads " << zz[0] << ", " << zz[1];
+            EXPECT_LE(std::abs(z - zRef), 1e-11 * std::abs(zRef))
+                << "f = " << q << " fp, loads " << zz[0] << ", " << zz[1];
         }
         // The radiation resistance at the half-wave resonance, exactly.
         const double w0 = 2 * kPi * p.fp;

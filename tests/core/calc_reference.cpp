@@ -74,12 +74,24 @@ M2 NetworkMatrix(const Design& d, double w) {
         const Cx R = e[1], L = jw * e[2], Ca = 1.0 / (jw * e[3]);
         M2 m;
         switch (kind) {
-            case 1: m = series(e[1]); break;
-            case 2: m = shunt(1.0 / e[1]); break;
-            case 3: m = series(jw * e[1]); break;
-            case 4: m = shunt(1.0 / (jw * e[1])); break;
-            case 5: m = series(1.0 / (jw * e[1])); break;
-            case 6: m = shunt(jw * e[1]); break;
+            case 1:
+                m = series(e[1]);
+                break;
+            case 2:
+                m = shunt(1.0 / e[1]);
+                break;
+            case 3:
+                m = series(jw * e[1]);
+                break;
+            case 4:
+                m = shunt(1.0 / (jw * e[1]));
+                break;
+            case 5:
+                m = series(1.0 / (jw * e[1]));
+                break;
+            case 6:
+                m = shunt(jw * e[1]);
+                break;
             case 7: {
                 const double f = w / (2 * kPi);
                 const double alpha = e[3] / 1000.0 / (20.0 / std::log(10.0)) * std::sqrt(f / (e[4] * 1e6));
@@ -87,26 +99,43 @@ M2 NetworkMatrix(const Design& d, double w) {
                 m = {std::cosh(gl), e[1] * std::sinh(gl), std::sinh(gl) / e[1], std::cosh(gl)};
                 break;
             }
-            case 8: m = {e[1] / e[2], 0.0, 0.0, e[2] / e[1]}; break;
+            case 8:
+                m = {e[1] / e[2], 0.0, 0.0, e[2] / e[1]};
+                break;
             case 9: {
                 const M2 l = series(jw * e[1]);
                 m = Mul(Mul(l, shunt(1.0 / e[2] + 1.0 / (jw * e[3]) + jw * e[4])), l);
                 break;
             }
-            case 10: m = series(1.0 / (1.0 / R + 1.0 / L + 1.0 / Ca)); break;
-            case 11: m = series(Par(R + L, Ca)); break;
-            case 12: m = series(L + Par(R, Ca)); break;
-            case 13: m = series(Par(R + L + Ca, 1.0 / (jw * e[4]))); break;
-            case 14: m = shunt(1.0 / Par(R + L, Ca)); break;
-            case 15: m = shunt(1.0 / (L + Par(R, Ca))); break;
-            case 16: m = shunt(1.0 / (R + L + Ca)); break;
+            case 10:
+                m = series(1.0 / (1.0 / R + 1.0 / L + 1.0 / Ca));
+                break;
+            case 11:
+                m = series(Par(R + L, Ca));
+                break;
+            case 12:
+                m = series(L + Par(R, Ca));
+                break;
+            case 13:
+                m = series(Par(R + L + Ca, 1.0 / (jw * e[4])));
+                break;
+            case 14:
+                m = shunt(1.0 / Par(R + L, Ca));
+                break;
+            case 15:
+                m = shunt(1.0 / (L + Par(R, Ca)));
+                break;
+            case 16:
+                m = shunt(1.0 / (R + L + Ca));
+                break;
             case 17: {
                 double layers = std::trunc(std::fabs(e[2]));
                 if (layers < 1) layers = 1;
                 m = {1.0 / layers, 0.0, 0.0, layers};
                 break;
             }
-            default: throw std::runtime_error("kind");
+            default:
+                throw std::runtime_error("kind");
         }
         n = Mul(n, m);
     }
@@ -114,8 +143,8 @@ M2 NetworkMatrix(const Design& d, double w) {
 }
 
 struct Assembly {
-    int nIf = 0;                     // interfaces 0..nSeg
-    std::vector<Segment> segs;       // back to front
+    int nIf = 0;                // interfaces 0..nSeg
+    std::vector<Segment> segs;  // back to front
     std::vector<PiezoData> pz;
     int nPiezo = 1;
     int connect = 0;
@@ -136,7 +165,8 @@ Assembly Build(const Design& d, double f, PiezoForm form, int di) {
     };
     for (int k = d.NumBackLayers; k >= 1; --k)
         if (d.BackThick[k] > 0)
-            a.segs.push_back(passive(d.BackMatl[k], d.BackThick[k], d.BackArea[k], dispOf(d.VelDispBack, k + 11)));
+            a.segs.push_back(
+                passive(d.BackMatl[k], d.BackThick[k], d.BackArea[k], dispOf(d.VelDispBack, k + 11)));
     a.nPiezo = d.NumPiezoLayers;
     a.connect = d.PiezoConnect;
     for (int i = 1; i <= a.nPiezo; ++i) {
@@ -192,9 +222,12 @@ Solution SolveAssembly(const Assembly& a, double f, Cx zfm, Cx zbm, bool current
     std::vector<int> centreSeg(nP, -1);  // KLM: index of the right half
     int nU = 0;
     for (int j = 0; j < nSeg; ++j) {
-        const bool klmRightHalf = form == PiezoForm::Klm && a.segs[j].piezo && firstSeg[a.segs[j].piezoIndex] == j - 1;
-        if (j == 0) uLeft[j] = nU++;
-        else uLeft[j] = klmRightHalf ? nU++ : uRight[j - 1];
+        const bool klmRightHalf =
+            form == PiezoForm::Klm && a.segs[j].piezo && firstSeg[a.segs[j].piezoIndex] == j - 1;
+        if (j == 0)
+            uLeft[j] = nU++;
+        else
+            uLeft[j] = klmRightHalf ? nU++ : uRight[j - 1];
         if (klmRightHalf) centreSeg[a.segs[j].piezoIndex] = j;
         uRight[j] = nU++;
     }
@@ -245,7 +278,8 @@ Solution SolveAssembly(const Assembly& a, double f, Cx zfm, Cx zbm, bool current
             const Cx x1 = p.h * p.h * std::sin(p.theta) / (w * w * p.zc);
             const Cx ze = p.invC0 / jw + J * x1;
             const int jr = centreSeg[k], jl = jr - 1;
-            // velocity injected at the centre: u(right half, left face) - u(left half, right face) = I_k / phi
+            // velocity injected at the centre: u(right half, left face) - u(left half, right face) = I_k /
+            // phi
             A[row][uLeft[jr]] = 1.0;
             A[row][uRight[jl]] = -1.0;
             A[row][iI + k] = -1.0 / phi;

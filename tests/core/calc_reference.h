@@ -23,6 +23,7 @@ struct RefResponse {
 
 // Responses of design d at frequency f (> 0) with constant front and back loads (rayl) and the
 // design's dispersion data at frequency index i (ignored when dispersion is off).
-RefResponse Reference(const Design& d, double f, Cx loadFront, Cx loadBack, PiezoForm form, int dispIndex = 0);
+RefResponse Reference(const Design& d, double f, Cx loadFront, Cx loadBack, PiezoForm form,
+                      int dispIndex = 0);
 
 }  // namespace quellon::calcref
