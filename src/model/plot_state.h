@@ -68,6 +68,9 @@ struct PlotState {
     std::vector<Cpx> ImpulseData;  // kWfmCap: impulse panel of the excitation-response plots
     std::vector<Cpx> ExciteData;   // kWfmCap: excitation panel of the excitation-response plots
     std::vector<double> StatData = std::vector<double>(kWfmCap);  // linear magnitudes for the statistics
+    // The spectrum magnitudes of a waveform plot's spectrum forms, for their centre-frequency
+    // statistics (StatData keeps the pulse-width input).
+    std::vector<double> SpectrumStat = std::vector<double>(kFreqCap);
 
     Flag LogScale = kFalse;        // y1 is in decibels
     Flag ShowCFBW = kFalse;        // centre frequency / bandwidth statistics are valid

@@ -21,6 +21,8 @@ constexpr double kPi = 3.14159265358979;
 
 int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
+inline bool Finite(double v) { return std::isfinite(v); }
+
 int32_t FreqPoints(const Design& d) {
     if (d.NumFreqPoints < 0 || d.NumFreqPoints > kMaxFreqPoints) Raise(kErrSubscript);
     return d.NumFreqPoints;
@@ -135,63 +137,66 @@ void WfmConvert(Session& s, int e, int n, const std::vector<double>& inph, const
         CheckSize(inph, t);
         CheckSize(quad, t);
         if (dst.size() < static_cast<size_t>(t) || dst.size() < static_cast<size_t>(nf) + 1) Raise(kErrSubscript);
-        auto env = [&](int32_t i) { return std::sqrt(inph[i] * inph[i] + quad[i] * quad[i]); };
+        if (e < 0 || e > 8) return;
+        const bool logForm = (e == 2 || e == 5 || e == 8);
+        auto& stat = p.StatData;
 
+        // The drawn pairs, and the pulse-width input: the linear envelope for the decibel forms,
+        // otherwise the magnitude of the first member.
         for (int32_t i = 0; i < t; ++i) {
-            const double a = CheckFinite(inph[i]);
-            const double b = CheckFinite(quad[i]);
+            const double a = inph[i], b = quad[i];
+            if (!Finite(a) || !Finite(b)) Raise(kErrOverflow);
+            double y1, y2 = 0;
             switch (e) {
                 case 0:
-                case 6: dst[i] = {a, 0}; break;
-                case 1:
-                case 2:
-                case 7:
-                case 8: dst[i] = {CheckFinite(env(i)), 0}; break;
-                case 3: dst[i] = {a, b}; break;
+                case 6: y1 = a; break;
+                case 3: y1 = a; y2 = b; break;
                 case 4:
-                case 5: dst[i] = {CheckFinite(env(i)), std::fabs(a)}; break;
-                default: break;
+                case 5: y1 = std::sqrt(a * a + b * b); y2 = std::fabs(a); break;
+                default: y1 = std::sqrt(a * a + b * b); break;  // envelopes 1, 2, 7, 8
             }
-        }
-        p.SecondTrace = ToFlag(e >= 3 && e <= 8);
-
-        if (e == 2 || e == 5 || e == 8) {
-            for (int32_t i = 0; i < t; ++i) {
-                dst[i].re = 20 * log10(dst[i].re);
-                if (e == 5) dst[i].im = 20 * log10(dst[i].im);
+            if (!Finite(y1)) Raise(kErrOverflow);
+            stat[i] = logForm ? y1 : std::fabs(y1);
+            if (logForm) {
+                y1 = 20 * log10(y1);
+                if (e == 5) y2 = 20 * log10(y2);
             }
-            p.LogScale = kTrue;
+            dst[i] = {y1, y2};
         }
+        p.SecondTrace = ToFlag(e >= 3);
+        if (logForm) p.LogScale = kTrue;
 
-        if (e >= 6 && e <= 8) {
+        if (e >= 6) {
+            // The spectrum over the frequency points; its statistics are computed on a copy so
+            // that the pulse-width input above stays in StatData.
+            std::vector<double>& spectrum = s.plot.SpectrumStat;
+            CheckSize(spectrum, nf + 1);
             if (IsExcitationPlot(n)) {
                 CheckSize(spec, nf + 1);
                 const auto& resp = s.sig.ExcRespSpecDb;
                 CheckSize(resp, nf + 1);
                 for (int32_t i = 0; i <= nf; ++i) {
-                    dst[i].im = CheckFinite(spec[i]);
-                    p.StatData[i] = CheckFinite(std::pow(10.0, resp[i] / 20));
+                    dst[i].im = spec[i];
+                    spectrum[i] = std::pow(10.0, resp[i] / 20);
+                    if (!Finite(dst[i].im) || !Finite(spectrum[i])) Raise(kErrOverflow);
                 }
             } else {
                 for (int32_t i = 0; i <= nf; ++i) {
                     const Cpx& w = p.WorkData[i];
-                    p.StatData[i] = CheckFinite(std::sqrt(w.re * w.re + w.im * w.im));
-                    dst[i].im = 20 * log10(p.StatData[i]);
+                    spectrum[i] = std::sqrt(w.re * w.re + w.im * w.im);
+                    if (!Finite(spectrum[i])) Raise(kErrOverflow);
+                    dst[i].im = 20 * log10(spectrum[i]);
                 }
             }
             for (int32_t i = nf + 1; i <= t - 1; ++i) dst[i].im = -500;
             p.HasSpectrum = kTrue;
             p.ShowCFBW = kTrue;
-            CFBWCalc(s, p.StatData, 20);
+            CFBWCalc(s, spectrum, 20);
         }
 
-        if (e >= 0 && e <= 8) {
-            for (int32_t i = 0; i < t; ++i)
-                p.StatData[i] = (e == 2 || e == 5 || e == 8) ? env(i) : std::fabs(dst[i].re);
-            PulseWidthCalc(s, p.StatData);
-            p.ShowPulseWidth = kTrue;
-            p.ShowAtten = kTrue;
-        }
+        PulseWidthCalc(s, stat);
+        p.ShowPulseWidth = kTrue;
+        p.ShowAtten = kTrue;
     });
 }
 

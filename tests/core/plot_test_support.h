@@ -47,6 +47,24 @@ inline void FillDesign(Design& d, const DesignShape& sh) {
     d.NumFaceLayers = sh.faceLayers;
     d.NumBackLayers = sh.backLayers;
     d.ElementArea = 1e-4;
+    d.PiezoConnect = 1;
+    for (int k = 1; k <= kMaxPiezoLayers; ++k) {
+        PiezoMaterial& m = d.PZMatl[k];
+        m.Name = "PZT-5A";
+        m.LongVel = 4350;
+        m.Density = 7750;
+        m.DielConst = 830;
+        m.Coupling = 0.49;
+        m.TanDe = 0.02;
+        m.TanDm = 0.0133;
+        d.PiezoThick[k] = 0.435e-3 / sh.piezoLayers;
+        d.PiezoPolarity[k] = 1;
+    }
+    for (int k = 1; k <= kMaxStackLayers; ++k) {
+        d.FaceMatl[k] = {"Epoxy", 2500, 1100, 1150, 3, 1, 1, "", "", "", ""};
+        d.BackMatl[k] = {"Tungsten epoxy", 1800, 0, 8000, 10, 1, 1, "", "", "", ""};
+        d.FaceThick[k] = d.BackThick[k] = 0.125e-3;
+    }
     for (auto& a : d.FaceArea) a = 1.0;
     for (auto& a : d.BackArea) a = 1.0;
     d.XmtrZ = 50;
