@@ -1,4 +1,5 @@
 // Frame, ticks and labels of a plot panel, and the two small text helpers.
+#include <algorithm>
 #include <cmath>
 
 #include "model/session.h"
@@ -35,6 +36,14 @@ void LeftAxisName(Session& s, Surface& surface, double x) {
 }
 
 }  // namespace
+
+double SecondRowY(const Surface& surface) {
+    const double h = surface.TextHeight("X");
+    // 1.75 text heights below the axis; on a tall picture, where the first row's fixed offset of
+    // 0.2 units grows beyond the text's own spacing, just below the first row so the two never touch.
+    const double below = 1.75 * h, afterFirst = -0.2 + 1.05 * h;
+    return h < 0 ? std::min(below, afterFirst) : std::max(below, afterFirst);
+}
 
 double CenterIt(const Surface& surface, std::string_view text, double x) { return x - surface.TextWidth(text) / 2; }
 
@@ -93,7 +102,7 @@ void AxisLabelOn(Session& s, Surface& surface, int mode) {
             CenteredAt(surface, 0, -0.2, p.TStartText);
             CenteredAt(surface, 10, -0.2, p.TStopText);
             if (IsTrue(p.HasSpectrum)) {
-                const double y = 1.75 * surface.TextHeight("X");
+                const double y = SecondRowY(surface);
                 // On paper the cursor readout takes this row's middle.
                 if (!(surface.IsPrinter() && IsTrue(s.render.CursorOn))) CenteredAt(surface, 5, y, freqName);
                 CenteredAt(surface, 0, y, p.FStartText);

@@ -61,7 +61,7 @@ void CursorPrint(Session& s, Surface& surface, bool on) {
         CursorTexts(s, on, yText, xText);
         surface.SetFontSize(PlotFontSize(surface));
         surface.SetFontUnderline(false);
-        const double y = 1.75 * surface.TextHeight("X");
+        const double y = SecondRowY(surface);
         const std::string& blank = Blank(s.plot);
         PrintAt(surface, CenterIt(surface, blank, 5), y, blank);
         const std::string text = yText + xText;

@@ -54,6 +54,9 @@ void AxisLabelOn(Session& s, Surface& surface, int mode);
 // The labels of the impulse panel (mode 2) and the excitation panel (mode 3).
 void ExImAxisLabelOn(Session& s, Surface& surface, int mode);
 
+// The y of the row below the x labels (the spectrum's frequency labels, the cursor readout).
+double SecondRowY(const Surface& surface);
+
 // The x at which text must start to be centred on x.
 double CenterIt(const Surface& surface, std::string_view text, double x);
 

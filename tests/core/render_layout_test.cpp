@@ -166,6 +166,26 @@ TEST(RenderLayout, TimePlotWithSpectrumHasASecondRowOfXLabels) {
     }
 }
 
+// On a tall picture the first row's fixed 0.2 units outgrow 1.75 text heights; the second row
+// then stands just below the first instead of overlapping it.
+TEST(RenderLayout, SecondRowNeverOverlapsTheFirstOnTallPictures) {
+    for (double height : {425.0, 800.0, 1600.0}) {
+        Fixture f;
+        f.TimePlot(16, 6);
+        RecordingSurface r(SurfaceKind::Picture, 609, height);
+        PlotGraphOn(*f.s, r);
+        const auto* first = r.FindText("Time in usec");
+        const auto* second = r.FindText("Frequency in MHz");
+        ASSERT_TRUE(first && second);
+        const double h = TextHeight(r, *first);
+        EXPECT_LE(second->at.y, first->at.y + h) << height;
+        EXPECT_LE(second->at.y, 1.75 * h + 1e-12) << height;
+        if (height == 425.0) {
+            EXPECT_DOUBLE_EQ(second->at.y, 1.75 * h) << "the classic picture keeps 1.75 heights";
+        }
+    }
+}
+
 TEST(RenderLayout, FontSizeByKindOfSurface) {
     struct Case {
         SurfaceKind kind;
