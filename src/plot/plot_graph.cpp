@@ -172,10 +172,11 @@ void ClippedTraceOn(Surface& surface, const std::vector<Cpx>& data, int32_t firs
     // A single point has no x extent and a range of no height no y scale: nothing to draw.
     if (n == 0 || !(range != 0) || !std::isfinite(range)) return;
     const double xs = n / 10.0;  // points per x unit
+    const double xstep = 10.0 / n, yscale = 10 / range;
 
     auto scaled = [&](int32_t k) {
         const Cpx& c = data[static_cast<size_t>(first + k)];
-        double y = 10 * ((second ? c.im : c.re) - ymin) / range;
+        double y = ((second ? c.im : c.re) - ymin) * yscale;
         if (std::isinf(y)) y = y > 0 ? 1e300 : -1e300;  // far outside, on the right side
         return y;
     };
@@ -185,6 +186,7 @@ void ClippedTraceOn(Surface& surface, const std::vector<Cpx>& data, int32_t firs
 
     static thread_local std::vector<PointD> run;
     run.clear();
+    run.reserve(static_cast<size_t>(n) + 1);
     auto flush = [&] {
         if (run.size() >= 2) surface.Polyline(run);
         run.clear();
@@ -195,7 +197,7 @@ void ClippedTraceOn(Surface& surface, const std::vector<Cpx>& data, int32_t firs
     if (have && inside(yo)) run.push_back({0, yo});
     for (int32_t k = 1; k <= n; ++k) {
         const double yn = scaled(k);
-        const double xk = k / xs;
+        const double xk = k * xstep;
         if (std::isnan(yn)) {  // a gap in the data: the pen lifts
             flush();
             have = false;

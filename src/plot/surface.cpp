@@ -26,7 +26,9 @@ void Surface::SetFontSize(double points) {
 }
 
 PointD Surface::Map(double x, double y) const {
-    return {(x - x1_) * DeviceWidth() / (x2_ - x1_), (y - y1_) * DeviceHeight() / (y2_ - y1_)};
+    // Devices that map many points hoist the two factors; the arithmetic must stay this one.
+    const double fx = DeviceWidth() / (x2_ - x1_), fy = DeviceHeight() / (y2_ - y1_);
+    return {(x - x1_) * fx, (y - y1_) * fy};
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2) {

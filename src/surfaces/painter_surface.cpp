@@ -128,14 +128,28 @@ QPen PainterSurface::CurrentPen() const {
     return pen;
 }
 
-QPoint PainterSurface::Pixel(PointD user) const {
-    PointD d = Map(user.x, user.y);
-    double x = std::clamp(std::floor(d.x), -kPixelLimit, kPixelLimit);
-    double y = std::clamp(std::floor(d.y), -kPixelLimit, kPixelLimit);
-    if (std::isnan(x)) x = -kPixelLimit;
-    if (std::isnan(y)) y = -kPixelLimit;
-    return {static_cast<int>(x), static_cast<int>(y)};
-}
+namespace {
+
+// The pixel containing a user point, with the mapping's factors computed once (the same arithmetic
+// as Surface::Map, so single lines and traces land on the same pixels).
+struct PixelMap {
+    double x1, y1, fx, fy;
+    explicit PixelMap(const Surface& s)
+        : x1(s.ScaleLeft()), y1(s.ScaleTop()), fx(s.DeviceWidth() / s.ScaleWidth()),
+          fy(s.DeviceHeight() / s.ScaleHeight()) {}
+    static int Cell(double d) {
+        // NaN fails both comparisons and lands far outside.
+        if (!(d > -kPixelLimit)) return static_cast<int>(-kPixelLimit);
+        if (!(d < kPixelLimit)) return static_cast<int>(kPixelLimit);
+        const int i = static_cast<int>(d);  // toward zero; one less below zero when not whole
+        return d < i ? i - 1 : i;
+    }
+    QPoint operator()(PointD u) const { return {Cell((u.x - x1) * fx), Cell((u.y - y1) * fy)}; }
+};
+
+}  // namespace
+
+QPoint PainterSurface::Pixel(PointD user) const { return PixelMap(*this)(user); }
 
 void PainterSurface::Changed() {
     if (IsRaster() && onChanged) onChanged();
@@ -173,9 +187,9 @@ void PainterSurface::DoLine(PointD a, PointD b) {
 
 void PainterSurface::DoPolyline(std::span<const PointD> points) {
     if (IsRaster()) {
-        pixels_.clear();
-        pixels_.reserve(points.size());
-        for (const PointD& u : points) pixels_.push_back(Pixel(u));
+        const PixelMap map(*this);
+        pixels_.resize(points.size());
+        for (size_t i = 0; i < points.size(); ++i) pixels_[i] = map(points[i]);
         const std::vector<QPoint>* run = &pixels_;
         if (decimate_ && GetDrawMode() == DrawMode::Copy) {
             DecimateColumns(pixels_, reduced_);
