@@ -70,7 +70,8 @@ struct LargestPlot {
             noise = noise * 1664525u + 1013904223u;
             const double n = ((noise >> 8) / 16777216.0 - 0.5) * 0.01;
             const double t = i / 40e6;
-            const double env = std::exp(-std::pow((t - 200e-6) / 20e-6, 2)) + 0.3 * std::exp(-std::pow((t - 900e-6) / 40e-6, 2));
+            const double env = std::exp(-std::pow((t - 200e-6) / 20e-6, 2)) +
+                               0.3 * std::exp(-std::pow((t - 900e-6) / 40e-6, 2));
             const double ph = 2 * M_PI * 5e6 * t;
             p.PlotData[i] = p.ImpulseData[i] = {env * std::cos(ph) + n, env * std::sin(ph) - n};
             p.ExciteData[i] = {t < 1e-6 ? std::sin(ph) : 0.0, 0};

@@ -20,7 +20,7 @@ struct RenderState {
     int32_t CursorIndex = 0;  // point index under the cursor (the scroll bar's value)
     int32_t CursorMin = 0;    // the scroll bar's range when the cursor was switched on
     int32_t CursorMax = 0;
-    double CursorX = 0;       // the cursor line's x in plot coordinates (0..10)
+    double CursorX = 0;  // the cursor line's x in plot coordinates (0..10)
 };
 
 }  // namespace quellon

@@ -45,7 +45,9 @@ double SecondRowY(const Surface& surface) {
     return h < 0 ? std::min(below, afterFirst) : std::max(below, afterFirst);
 }
 
-double CenterIt(const Surface& surface, std::string_view text, double x) { return x - surface.TextWidth(text) / 2; }
+double CenterIt(const Surface& surface, std::string_view text, double x) {
+    return x - surface.TextWidth(text) / 2;
+}
 
 void PrintAt(Surface& surface, double x, double y, std::string_view text) {
     surface.CurrentX = x;
@@ -157,8 +159,10 @@ void ExImAxisLabelOn(Session& s, Surface& surface, int mode) {
         } else {
             CenteredAt(surface, x, 5 + h, p.PlotNo == 27 ? "MPa" : "Volts");
             std::string what;
-            if (d.ExciteType == 1) what = Format(SafeDiv(d.GenFreq, d.FreqUnitScale), "0.000 ") + d.FreqUnitName;
-            else if (d.ExciteType == 2) what = FileNameOnly(d.ExciteFile);
+            if (d.ExciteType == 1)
+                what = Format(SafeDiv(d.GenFreq, d.FreqUnitScale), "0.000 ") + d.FreqUnitName;
+            else if (d.ExciteType == 2)
+                what = FileNameOnly(d.ExciteFile);
             if (!what.empty()) PrintAt(surface, 9.8 - surface.TextWidth(what), 9.8, what);
         }
     });

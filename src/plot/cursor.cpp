@@ -29,7 +29,8 @@ const std::string& Blank(const PlotState& p) {
 }
 
 double CursorXOf(const RenderState& r, int32_t index) {
-    return SafeDiv(static_cast<double>(index - r.CursorMin) * 10, static_cast<double>(r.CursorMax - r.CursorMin));
+    return SafeDiv(static_cast<double>(index - r.CursorMin) * 10,
+                   static_cast<double>(r.CursorMax - r.CursorMin));
 }
 
 }  // namespace
@@ -45,8 +46,9 @@ void CursorTexts(Session& s, bool on, std::string& yText, std::string& xText) {
         const double t = SafeDiv(c, s.sig.SampleFreq);
         xText = " at " + Format(SafeDiv(t, p.TimeUnitScale), "##0.##0") + " " + p.TimeUnitName;
     } else {
-        const double f = p.FStart + (static_cast<double>(p.FStop) - p.FStart) *
-                                        SafeDiv(c - p.PlotFirst, static_cast<double>(p.PlotLast - p.PlotFirst));
+        const double f =
+            p.FStart + (static_cast<double>(p.FStop) - p.FStart) *
+                           SafeDiv(c - p.PlotFirst, static_cast<double>(p.PlotLast - p.PlotFirst));
         xText = " at " + Format(SafeDiv(f, s.design.FreqUnitScale), "##0.##0") + " " + s.design.FreqUnitName;
     }
     const Cpx& point = p.PlotData[static_cast<size_t>(c)];

@@ -76,9 +76,12 @@ PlotWindow PanelWindow(SurfaceKind kind, int mode) {
 
 double PlotFontSize(const Surface& surface) {
     switch (surface.Kind()) {
-        case SurfaceKind::Picture: return 8;
-        case SurfaceKind::Printer: return 10;
-        case SurfaceKind::Preview: return std::max(1.0, std::floor(surface.HeightTwips() * 4 / 6735 + 0.5));
+        case SurfaceKind::Picture:
+            return 8;
+        case SurfaceKind::Printer:
+            return 10;
+        case SurfaceKind::Preview:
+            return std::max(1.0, std::floor(surface.HeightTwips() * 4 / 6735 + 0.5));
     }
     return 8;
 }
@@ -118,7 +121,8 @@ void PlotGraphOn(Session& s, Surface& surface) {
     });
 }
 
-void PlotItOn(Session& s, Surface& surface, int32_t first, int32_t last, int mode, const std::vector<Cpx>& data) {
+void PlotItOn(Session& s, Surface& surface, int32_t first, int32_t last, int mode,
+              const std::vector<Cpx>& data) {
     Trapped(s.host, "PlotItOn", kModule, [&] {
         PlotState& p = s.plot;
         if (!surface.IsPage()) {
@@ -182,7 +186,9 @@ void ClippedTraceOn(Surface& surface, const std::vector<Cpx>& data, int32_t firs
     };
     auto inside = [](double y) { return std::fabs(y - 5) <= 5; };
     // Where the segment from point k-1 (yo) to point k (yn) crosses the boundary yb.
-    auto crossing = [&](int32_t k, double yo, double yn, double yb) { return (k - (yn - yb) / (yn - yo)) / xs; };
+    auto crossing = [&](int32_t k, double yo, double yn, double yb) {
+        return (k - (yn - yb) / (yn - yo)) / xs;
+    };
 
     static thread_local std::vector<PointD> run;
     run.clear();

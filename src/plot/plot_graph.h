@@ -42,7 +42,8 @@ double PlotFontSize(const Surface& surface);
 void PlotGraphOn(Session& s, Surface& surface);
 
 // Draws one panel: frame, labels and traces of data(first..last).
-void PlotItOn(Session& s, Surface& surface, int32_t first, int32_t last, int mode, const std::vector<Cpx>& data);
+void PlotItOn(Session& s, Surface& surface, int32_t first, int32_t last, int mode,
+              const std::vector<Cpx>& data);
 
 // Frame and tick marks of the plot area (also the empty axes of the window without a design).
 void AxisDrawOn(Surface& surface);

@@ -18,7 +18,8 @@ void RecordingSurface::Reset() {
 
 std::vector<RecordingSurface::TextRec> RecordingSurface::TextsEqual(const std::string& t) const {
     std::vector<TextRec> out;
-    std::copy_if(texts.begin(), texts.end(), std::back_inserter(out), [&](const TextRec& r) { return r.text == t; });
+    std::copy_if(texts.begin(), texts.end(), std::back_inserter(out),
+                 [&](const TextRec& r) { return r.text == t; });
     return out;
 }
 
@@ -29,8 +30,8 @@ const RecordingSurface::TextRec* RecordingSurface::FindText(const std::string& t
 
 int RecordingSurface::CurrentWindow() {
     Window w{ScaleLeft(), ScaleTop(), ScaleLeft() + ScaleWidth(), ScaleTop() + ScaleHeight()};
-    if (windows.empty() || windows.back().x1 != w.x1 || windows.back().y1 != w.y1 || windows.back().x2 != w.x2 ||
-        windows.back().y2 != w.y2)
+    if (windows.empty() || windows.back().x1 != w.x1 || windows.back().y1 != w.y1 ||
+        windows.back().x2 != w.x2 || windows.back().y2 != w.y2)
         windows.push_back(w);
     return static_cast<int>(windows.size()) - 1;
 }
@@ -39,9 +40,7 @@ RecordingSurface::Pen RecordingSurface::CurrentPen() const {
     return {ForeColor(), DrawWidth(), DrawStyle(), GetDrawMode()};
 }
 
-void RecordingSurface::DoClear() {
-    ++clears;
-}
+void RecordingSurface::DoClear() { ++clears; }
 
 void RecordingSurface::DoLine(PointD a, PointD b) {
     lines.push_back({a, b, CurrentPen(), CurrentWindow(), -1});
@@ -50,7 +49,8 @@ void RecordingSurface::DoLine(PointD a, PointD b) {
 void RecordingSurface::DoPolyline(std::span<const PointD> points) {
     int run = runs_++;
     int w = CurrentWindow();
-    for (size_t i = 1; i < points.size(); ++i) lines.push_back({points[i - 1], points[i], CurrentPen(), w, run});
+    for (size_t i = 1; i < points.size(); ++i)
+        lines.push_back({points[i - 1], points[i], CurrentPen(), w, run});
 }
 
 void RecordingSurface::DoText(PointD topLeft, std::string_view text) {

@@ -18,14 +18,14 @@ public:
         DrawMode mode = DrawMode::Copy;
     };
     struct LineRec {
-        PointD a, b;     // user coordinates
+        PointD a, b;  // user coordinates
         Pen pen;
         int window = 0;  // index into windows (the coordinate window in force)
         int run = -1;    // trace run number for lines drawn as part of a polyline, else -1
     };
     struct TextRec {
         std::string text;
-        PointD at;       // user coordinates of the top-left corner
+        PointD at;  // user coordinates of the top-left corner
         double fontSize = 0;
         bool underline = false;
         int window = 0;

@@ -19,10 +19,13 @@ QRgb ToRgb(Colour c) { return qRgb(c.r, c.g, c.b); }
 
 // The colour an XOR pen shows on white paper.
 Colour XorOnWhite(Colour c) {
-    return {static_cast<uint8_t>(255 ^ c.r), static_cast<uint8_t>(255 ^ c.g), static_cast<uint8_t>(255 ^ c.b)};
+    return {static_cast<uint8_t>(255 ^ c.r), static_cast<uint8_t>(255 ^ c.g),
+            static_cast<uint8_t>(255 ^ c.b)};
 }
 
-QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString ToQString(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 }  // namespace
 
@@ -114,17 +117,13 @@ QFont PainterSurface::CurrentFont() const {
     return f;
 }
 
-QPen PainterSurface::CurrentPen() const {
+QPen PainterSurface::CurrentPen() const {  // vector devices; raster lines are drawn here
     Colour c = GetDrawMode() == DrawMode::Xor ? XorOnWhite(ForeColor()) : ForeColor();
     QPen pen(QColor(c.r, c.g, c.b));
     pen.setStyle(DrawStyle() == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-    if (IsRaster()) {
-        pen.setWidth(DrawWidth() == 1 ? 0 : DrawWidth());  // 0: the one-pixel cosmetic pen
-    } else {
-        // A drawing width of 1 is one screen pixel (1/96 inch) on paper, not one printer dot.
-        pen.setWidthF(DrawWidth() * DeviceDpi() / 96.0);
-        pen.setCapStyle(Qt::FlatCap);
-    }
+    // A drawing width of 1 is one screen pixel (1/96 inch) on paper, not one printer dot.
+    pen.setWidthF(DrawWidth() * DeviceDpi() / 96.0);
+    pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
 
@@ -135,7 +134,9 @@ namespace {
 struct PixelMap {
     double x1, y1, fx, fy;
     explicit PixelMap(const Surface& s)
-        : x1(s.ScaleLeft()), y1(s.ScaleTop()), fx(s.DeviceWidth() / s.ScaleWidth()),
+        : x1(s.ScaleLeft()),
+          y1(s.ScaleTop()),
+          fx(s.DeviceWidth() / s.ScaleWidth()),
           fy(s.DeviceHeight() / s.ScaleHeight()) {}
     static int Cell(double d) {
         // NaN fails both comparisons and lands far outside.
@@ -165,17 +166,15 @@ void PainterSurface::DoClear() {
     Changed();
 }
 
-bool PainterSurface::OwnRaster() const {
-    return IsRaster() && (DrawWidth() == 1 || GetDrawMode() == DrawMode::Xor);
+int PainterSurface::PixelWidth() const {
+    // A drawing width counts screen pixels of 1/96 inch, so a picture at a higher resolution keeps
+    // the proportions of lines to texts.
+    return std::max(1, static_cast<int>(std::lround(DrawWidth() * dpi_ / 96.0)));
 }
 
 void PainterSurface::DoLine(PointD a, PointD b) {
-    if (OwnRaster()) {
+    if (IsRaster()) {
         RasterLine(Pixel(a), Pixel(b), ToRgb(ForeColor()), GetDrawMode() == DrawMode::Xor, false);
-    } else if (IsRaster()) {
-        QPainter& p = Painter();
-        p.setPen(CurrentPen());
-        p.drawLine(Pixel(a), Pixel(b));
     } else {
         PointD da = Map(a.x, a.y), db = Map(b.x, b.y);
         QPainter& p = Painter();
@@ -190,22 +189,16 @@ void PainterSurface::DoPolyline(std::span<const PointD> points) {
         const PixelMap map(*this);
         pixels_.resize(points.size());
         for (size_t i = 0; i < points.size(); ++i) pixels_[i] = map(points[i]);
+        const bool x = GetDrawMode() == DrawMode::Xor;
         const std::vector<QPoint>* run = &pixels_;
-        if (decimate_ && GetDrawMode() == DrawMode::Copy) {
+        if (decimate_ && !x) {
             DecimateColumns(pixels_, reduced_);
             run = &reduced_;
         }
-        if (OwnRaster()) {
-            const bool x = GetDrawMode() == DrawMode::Xor;
-            const QRgb c = ToRgb(ForeColor());
-            // With XOR a shared corner must change once, so every segment after the first skips
-            // its first pixel.
-            for (size_t i = 1; i < run->size(); ++i) RasterLine((*run)[i - 1], (*run)[i], c, x, x && i > 1);
-        } else {
-            QPainter& p = Painter();
-            p.setPen(CurrentPen());
-            p.drawPolyline(run->data(), static_cast<int>(run->size()));
-        }
+        const QRgb c = ToRgb(ForeColor());
+        // With XOR a shared corner must change once, so every segment after the first skips its
+        // first pixel.
+        for (size_t i = 1; i < run->size(); ++i) RasterLine((*run)[i - 1], (*run)[i], c, x, x && i > 1);
     } else {
         points_.clear();
         points_.reserve(points.size());
@@ -222,24 +215,45 @@ void PainterSurface::DoPolyline(std::span<const PointD> points) {
 
 void PainterSurface::RasterLine(QPoint a, QPoint b, QRgb colour, bool xorMode, bool skipFirst) {
     const int w = image_.width(), h = image_.height();
+    const int t = PixelWidth();
+    const int lo = -(t - 1) / 2, hi = lo + t - 1;  // offsets across the line
     int x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
-    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) return;
+    if ((x0 + hi < 0 && x1 + hi < 0) || (y0 + hi < 0 && y1 + hi < 0) || (x0 + lo >= w && x1 + lo >= w) ||
+        (y0 + lo >= h && y1 + lo >= h))
+        return;
     // The pixels are written directly. The image is never shared while it is drawn on (Image()
     // ends the painting first), so this is the buffer the painter draws into.
     uchar* bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     const bool dotted = DrawStyle() == LineStyle::Dotted;
     const QRgb mask = colour & 0x00FFFFFFu;
-    // Bresenham over both end points: the same end points always light the same pixels, so an
-    // XOR line drawn twice restores them and a trace reduced per column lights the same ones.
+    const QRgb solid = 0xFF000000u | mask;
+    // Bresenham over both end points: the same end points always light the same pixels, so an XOR
+    // line drawn twice restores them and a trace reduced per column lights the same ones. A wide
+    // line in copy mode puts a t x t square on every pixel of the path (the squares of two paths
+    // cover what the squares of their union cover, which keeps the reduced trace exact). An XOR
+    // line must not change a pixel twice: it repeats the path side by side instead, across x when it
+    // is steep (one pixel per row), across y when it is flat (one per column).
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const bool steep = -dy >= dx;
+    auto put = [&](int px, int py) {
+        if (px < 0 || px >= w || py < 0 || py >= h) return;
+        auto* p = reinterpret_cast<QRgb*>(bits + py * stride) + px;
+        *p = xorMode ? (*p ^ mask) : solid;
+    };
     int err = dx + dy;
     for (int step = 0;; ++step) {
-        const bool on = (!dotted || (step % 4) < 2) && !(skipFirst && step == 0);
-        if (on && x0 >= 0 && x0 < w && y0 >= 0 && y0 < h) {
-            auto* px = reinterpret_cast<QRgb*>(bits + y0 * stride) + x0;
-            *px = xorMode ? (*px ^ mask) : (0xFF000000u | mask);
+        const bool on = (!dotted || (step % (4 * t)) < 2 * t) && !(skipFirst && step == 0);
+        if (on) {
+            if (t == 1) {
+                put(x0, y0);
+            } else if (xorMode) {
+                for (int o = lo; o <= hi; ++o) put(steep ? x0 + o : x0, steep ? y0 : y0 + o);
+            } else {
+                for (int oy = lo; oy <= hi; ++oy)
+                    for (int ox = lo; ox <= hi; ++ox) put(x0 + ox, y0 + oy);
+            }
         }
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
@@ -252,7 +266,9 @@ void PainterSurface::RasterLine(QPoint a, QPoint b, QRgb colour, bool xorMode, b
             y0 += sy;
         }
         // Past the picture in the direction of travel: nothing more can show.
-        if ((sx > 0 && x0 >= w) || (sx < 0 && x0 < 0) || (sy > 0 && y0 >= h) || (sy < 0 && y0 < 0)) break;
+        if ((sx > 0 && x0 + lo >= w) || (sx < 0 && x0 + hi < 0) || (sy > 0 && y0 + lo >= h) ||
+            (sy < 0 && y0 + hi < 0))
+            break;
     }
 }
 

@@ -66,7 +66,7 @@ private:
     QFont CurrentFont() const;
     QPen CurrentPen() const;
     QPoint Pixel(PointD user) const;
-    bool OwnRaster() const;
+    int PixelWidth() const;
     void RasterLine(QPoint a, QPoint b, QRgb colour, bool xorMode, bool skipFirst);
     void Changed();
 
@@ -76,7 +76,7 @@ private:
     QPainter painter_;
     bool decimate_ = true;
     QString fontFamily_;
-    std::vector<QPoint> pixels_;   // scratch for traces
+    std::vector<QPoint> pixels_;  // scratch for traces
     std::vector<QPoint> reduced_;
     std::vector<QPointF> points_;  // scratch for vector traces
 };

@@ -25,11 +25,11 @@ TEST(RenderCursor, ReadoutTextsOfAFrequencyPlot) {
     };
     const Case cases[] = {
         {0.012345, 45.6, 1e-3f, "m", true, "12.345 mPa/V / 45.6 Degrees"},
-        {1234.5, 0, 1, "", false, "1.235E+03 Pa/V"},          // 1000 or more: exponent form, no prefix
-        {0.005, 0, 1, "", false, "5.000E-03 Pa/V"},           // 0.01 or less: exponent form
+        {1234.5, 0, 1, "", false, "1.235E+03 Pa/V"},  // 1000 or more: exponent form, no prefix
+        {0.005, 0, 1, "", false, "5.000E-03 Pa/V"},   // 0.01 or less: exponent form
         {0.01, 0, 1, "", false, "1.000E-02 Pa/V"},
         {-999.5, 0, 1, "", false, "-999.5 Pa/V"},
-        {2e6, 0, 1e3f, "K", false, "2.000E+06 Pa/V"},         // the raw value, not in the multiplier
+        {2e6, 0, 1e3f, "K", false, "2.000E+06 Pa/V"},  // the raw value, not in the multiplier
         {0.5, -1234.5, 1, "", true, "0.5 Pa/V / -1.235E+03 Degrees"},
     };
     for (const Case& c : cases) {

@@ -51,8 +51,14 @@ struct Fixture {
         s->sig.SampleFreq = 100e6;
         PlotState& p = s->plot;
         p.PlotNo = static_cast<int16_t>(plotNo);
-        p.PlotTypeList = {"Waveform", "Envelope", "Log Envelope", "Re & Im Waveform", "Envelope & |Waveform|",
-                          "Log Envelope & |Wfm|", "Waveform & Spectrum", "Envelope & Spectrum",
+        p.PlotTypeList = {"Waveform",
+                          "Envelope",
+                          "Log Envelope",
+                          "Re & Im Waveform",
+                          "Envelope & |Waveform|",
+                          "Log Envelope & |Wfm|",
+                          "Waveform & Spectrum",
+                          "Envelope & Spectrum",
                           "Log Envel & Spectrum"};
         p.PlotTypeListIndex = listIndex;
         p.PlotFirst = 0;

@@ -28,7 +28,8 @@ void ExpectCentred(const RecordingSurface& r, const std::string& text, double x,
     const auto* t = r.FindText(text);
     ASSERT_NE(t, nullptr) << "'" << text << "' not drawn";
     const Window& w = r.windows[t->window];
-    const double width = text.size() * RecordingSurface::kCharWidthPerPoint * t->fontSize * (w.x2 - w.x1) / r.DeviceWidth();
+    const double width =
+        text.size() * RecordingSurface::kCharWidthPerPoint * t->fontSize * (w.x2 - w.x1) / r.DeviceWidth();
     EXPECT_NEAR(t->at.x, x - width / 2, 1e-9) << text;
     EXPECT_NEAR(t->at.y, y, 1e-9) << text;
 }
@@ -36,7 +37,8 @@ void ExpectCentred(const RecordingSurface& r, const std::string& text, double x,
 // Text width in the window of the text.
 double TextWidth(const RecordingSurface& r, const RecordingSurface::TextRec& t) {
     const Window& w = r.windows[t.window];
-    return t.text.size() * RecordingSurface::kCharWidthPerPoint * t.fontSize * (w.x2 - w.x1) / r.DeviceWidth();
+    return t.text.size() * RecordingSurface::kCharWidthPerPoint * t.fontSize * (w.x2 - w.x1) /
+           r.DeviceWidth();
 }
 
 // Signed text height in the window of the text.
@@ -51,10 +53,20 @@ TEST(RenderLayout, CoordinateWindowsOfTheThreeKindsOfSurface) {
         Window single, impulse, excite, response;
     };
     const Case cases[] = {
-        {SurfaceKind::Picture, {-2, 11, 12, -2}, {-4.17, 12.5, 25, -20}, {-15, 12.5, 14.17, -20}, {-2, 20.37, 12, -3.7}},
-        {SurfaceKind::Preview, {-2.35, 12.65, 12.35, -15.65}, {-4.9, 16.63, 25.73, -54.13},
-         {-15.73, 16.63, 14.9, -54.13}, {-2.35, 23.43, 12.35, -28.98}},
-        {SurfaceKind::Printer, {-2, 11.5, 12, -14.5}, {-4.17, 13.75, 25, -51.25}, {-15, 13.75, 14.17, -51.25},
+        {SurfaceKind::Picture,
+         {-2, 11, 12, -2},
+         {-4.17, 12.5, 25, -20},
+         {-15, 12.5, 14.17, -20},
+         {-2, 20.37, 12, -3.7}},
+        {SurfaceKind::Preview,
+         {-2.35, 12.65, 12.35, -15.65},
+         {-4.9, 16.63, 25.73, -54.13},
+         {-15.73, 16.63, 14.9, -54.13},
+         {-2.35, 23.43, 12.35, -28.98}},
+        {SurfaceKind::Printer,
+         {-2, 11.5, 12, -14.5},
+         {-4.17, 13.75, 25, -51.25},
+         {-15, 13.75, 14.17, -51.25},
          {-2, 21.3, 12, -26.85}},
     };
     for (const Case& c : cases) {
@@ -133,7 +145,8 @@ TEST(RenderLayout, LabelAndValueTextsOfAFrequencyPlot) {
     ExpectCentred(r, "5.0", 10, -0.2);
     // The erasers go first, so that they never cover a name.
     const auto first = [&](const std::string& t) {
-        return std::find_if(r.texts.begin(), r.texts.end(), [&](auto& x) { return x.text == t; }) - r.texts.begin();
+        return std::find_if(r.texts.begin(), r.texts.end(), [&](auto& x) { return x.text == t; }) -
+               r.texts.begin();
     };
     auto blanks = r.TextsEqual("     ");
     ASSERT_EQ(blanks.size(), 5u);
@@ -193,8 +206,10 @@ TEST(RenderLayout, FontSizeByKindOfSurface) {
         double want;
     };
     // The preview: floor(height in twips x 4 / 6735 + 0.5); 800 px at 96 dpi are 12000 twips.
-    const Case cases[] = {{SurfaceKind::Picture, 425, 8}, {SurfaceKind::Printer, 6600, 10},
-                          {SurfaceKind::Preview, 800, 7}, {SurfaceKind::Preview, 1200, 11}};
+    const Case cases[] = {{SurfaceKind::Picture, 425, 8},
+                          {SurfaceKind::Printer, 6600, 10},
+                          {SurfaceKind::Preview, 800, 7},
+                          {SurfaceKind::Preview, 1200, 11}};
     for (const Case& c : cases) {
         Fixture f;
         f.FrequencyPlot(14);

@@ -32,35 +32,38 @@ void DrawScene(PainterSurface& s) {
 }
 
 TEST(PainterSurface, XorLineDrawnTwiceRestoresEveryPixel) {
-    PainterSurface s(SurfaceKind::Picture, QSize(609, 425));
-    DrawScene(s);
-    const QImage before = s.Image().copy();
-    s.SetDrawMode(DrawMode::Xor);
-    s.SetForeColor(kCyan);
-    struct Case {
-        double x1, y1, x2, y2;
-        LineStyle style;
-    };
-    const Case cases[] = {
-        {5.3, 0, 5.3, 10, LineStyle::Dotted},     // the cursor line
-        {0, 0, 10, 10, LineStyle::Solid},         // diagonal over the trace
-        {-5, 5, 20, 5.5, LineStyle::Dotted},      // leaves the picture on both sides
-        {9.99, -1.9, 9.99, 10.9, LineStyle::Solid},
-        {3, 3, 3, 3, LineStyle::Solid},           // a single point
-    };
-    for (const Case& c : cases) {
-        s.SetDrawStyle(c.style);
-        s.Line(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_NE(s.Image(), before) << "the line must show: " << c.x1 << "," << c.y1;
-        s.Line(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(s.Image(), before) << "drawn twice must restore: " << c.x1 << "," << c.y1;
+    for (double dpi : {96.0, 192.0, 300.0}) {  // lines one, two and three pixels wide
+        SCOPED_TRACE(dpi);
+        PainterSurface s(SurfaceKind::Picture, QSize(609, 425), dpi);
+        DrawScene(s);
+        const QImage before = s.Image().copy();
+        s.SetDrawMode(DrawMode::Xor);
+        s.SetForeColor(kCyan);
+        struct Case {
+            double x1, y1, x2, y2;
+            LineStyle style;
+        };
+        const Case cases[] = {
+            {5.3, 0, 5.3, 10, LineStyle::Dotted},  // the cursor line
+            {0, 0, 10, 10, LineStyle::Solid},      // diagonal over the trace
+            {-5, 5, 20, 5.5, LineStyle::Dotted},   // leaves the picture on both sides
+            {9.99, -1.9, 9.99, 10.9, LineStyle::Solid}, {3, 3, 3, 3, LineStyle::Solid},  // a single point
+        };
+        for (const Case& c : cases) {
+            s.SetDrawStyle(c.style);
+            s.Line(c.x1, c.y1, c.x2, c.y2);
+            EXPECT_NE(s.Image(), before) << "the line must show: " << c.x1 << "," << c.y1;
+            s.Line(c.x1, c.y1, c.x2, c.y2);
+            EXPECT_EQ(s.Image(), before) << "drawn twice must restore: " << c.x1 << "," << c.y1;
+        }
+        // On white the cyan XOR pen shows red, as the classic cursor did.
+        s.SetDrawStyle(LineStyle::Solid);
+        s.Line(7.5, 1, 7.5, 9);
+        const QImage& img = s.Image();
+        PointD d = s.Map(7.5, 5);
+        EXPECT_EQ(img.pixel(static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y))),
+                  qRgb(255, 0, 0));
     }
-    // On white the cyan XOR pen shows red, as the classic cursor did.
-    s.SetDrawStyle(LineStyle::Solid);
-    s.Line(7.5, 1, 7.5, 9);
-    const QImage& img = s.Image();
-    PointD d = s.Map(7.5, 5);
-    EXPECT_EQ(img.pixel(static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y))), qRgb(255, 0, 0));
 }
 
 // A trace in device-sized steps: many points per pixel column, jumps, flats, and returns.
@@ -73,12 +76,25 @@ std::vector<PointD> Trace(int kind, int n) {
         double x = 10.0 * k / (n - 1);
         double y = 5;
         switch (kind) {
-            case 0: y = 5 + 4.9 * std::sin(k * 0.003) * std::exp(-k / 30000.0); break;  // ringing pulse
-            case 1: y = 5 + 2 * noise(rng); break;                                       // noise
-            case 2: walk += 0.05 * noise(rng); y = walk; break;                          // random walk
-            case 3: y = (k / 997) % 2 ? 9.5 : 0.5; break;                                // square wave
-            case 4: y = 5; break;                                                        // flat
-            case 5: y = 5 + 5 * std::sin(k * 0.9); break;                                // aliased tone
+            case 0:
+                y = 5 + 4.9 * std::sin(k * 0.003) * std::exp(-k / 30000.0);
+                break;  // ringing pulse
+            case 1:
+                y = 5 + 2 * noise(rng);
+                break;  // noise
+            case 2:
+                walk += 0.05 * noise(rng);
+                y = walk;
+                break;  // random walk
+            case 3:
+                y = (k / 997) % 2 ? 9.5 : 0.5;
+                break;  // square wave
+            case 4:
+                y = 5;
+                break;  // flat
+            case 5:
+                y = 5 + 5 * std::sin(k * 0.9);
+                break;  // aliased tone
         }
         pts.push_back({x, std::clamp(y, 0.0, 10.0)});
     }
@@ -88,30 +104,37 @@ std::vector<PointD> Trace(int kind, int n) {
 TEST(PainterSurface, DecimatedTraceEqualsFullTracePixelForPixel) {
     const QSize sizes[] = {QSize(1200, 800), QSize(609, 425), QSize(300, 200)};
     for (QSize size : sizes) {
-        for (int kind = 0; kind <= 5; ++kind) {
-            for (int n : {65536, 5000, 700}) {
-                auto pts = Trace(kind, n);
-                PainterSurface full(SurfaceKind::Picture, size), reduced(SurfaceKind::Picture, size);
-                full.SetDecimation(false);
-                for (PainterSurface* s : {&full, &reduced}) {
-                    s->Scale(-2, 11, 12, -2);
-                    s->Clear();
-                    s->Polyline(pts);
-                    // A second trace in another colour over the first, and a run that stops midway.
-                    s->SetForeColor(kBlue);
-                    s->Polyline(std::span(pts).subspan(n / 3, n / 3));
+        for (double dpi : {96.0, 192.0}) {
+            for (int kind = 0; kind <= 5; ++kind) {
+                for (int n : {65536, 5000, 700}) {
+                    auto pts = Trace(kind, n);
+                    PainterSurface full(SurfaceKind::Picture, size, dpi),
+                        reduced(SurfaceKind::Picture, size, dpi);
+                    full.SetDecimation(false);
+                    for (PainterSurface* s : {&full, &reduced}) {
+                        s->Scale(-2, 11, 12, -2);
+                        s->Clear();
+                        s->Polyline(pts);
+                        // A second trace in another colour over the first, and a run that stops midway.
+                        s->SetForeColor(kBlue);
+                        s->Polyline(std::span(pts).subspan(n / 3, n / 3));
+                    }
+                    const QImage& a = full.Image();
+                    const QImage& b = reduced.Image();
+                    int diffs = 0;
+                    if (a != b)
+                        for (int y = 0; y < a.height(); ++y)
+                            for (int x = 0; x < a.width(); ++x)
+                                if (a.pixel(x, y) != b.pixel(x, y)) {
+                                    if (diffs < 5)
+                                        ADD_FAILURE()
+                                            << "pixel " << x << "," << y << " full " << std::hex
+                                            << a.pixel(x, y) << " reduced " << b.pixel(x, y) << std::dec;
+                                    ++diffs;
+                                }
+                    EXPECT_EQ(diffs, 0) << "trace kind " << kind << ", " << n << " points, " << size.width()
+                                        << "x" << size.height() << " at " << dpi << " dpi";
                 }
-                const QImage& a = full.Image();
-                const QImage& b = reduced.Image();
-                int diffs = 0;
-                for (int y = 0; y < a.height(); ++y)
-                    for (int x = 0; x < a.width(); ++x)
-                        if (a.pixel(x, y) != b.pixel(x, y)) {
-                            if (diffs < 5) ADD_FAILURE() << "pixel " << x << "," << y << " full " << std::hex << a.pixel(x, y) << " reduced " << b.pixel(x, y) << std::dec;
-                            ++diffs;
-                        }
-                EXPECT_EQ(diffs, 0)
-                    << "trace kind " << kind << ", " << n << " points, " << size.width() << "x" << size.height();
             }
         }
     }
