@@ -6,6 +6,7 @@
 #include "model/design_file.h"
 #include "model/settings_file.h"
 #include "signal/excitation.h"
+#include "calc/response_engine.h"
 #include "plot/core_hooks.h"
 #include "plot/plot_select.h"
 #include "report/graph_data.h"
@@ -50,7 +51,7 @@ std::string AttenLabel(Session& s, int which) {
         default: return l.exponent;
     }
 }
-bool CanCalculate() { return false; }
-void CalculateResponses(Session&) {}
+bool CanCalculate() { return true; }
+bool CalculateResponses(Session& s) { return calc::CalculateResponses(s); }
 
 }  // namespace quellon::ui::core

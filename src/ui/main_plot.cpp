@@ -123,18 +123,12 @@ void MainWindow::InstallCoreCommands() {
     s_.render.Picture = &picture_->surface();
     s_.hooks.Window = [this](Session&, WindowRequest r) { OnWindowRequest(static_cast<int>(r)); };
     if (core::CanCalculate()) {
+        // Calculates the responses from the inputs; a stored result is an edit of the design.
         commands_["mnuInputCalc"].run = [this] {
-            Trapped(s_.host, "mnuInputCalc_Click", kModule, [&] {
-                s_.host.SetWaitCursor(true);
-                try {
-                    core::CalculateResponses(s_);
-                } catch (...) {
-                    s_.host.SetWaitCursor(false);
-                    throw;
-                }
-                s_.host.SetWaitCursor(false);
-                Recalc();
-            });
+            s_.host.SetWaitCursor(true);
+            bool ok = core::CalculateResponses(s_);
+            s_.host.SetWaitCursor(false);
+            if (ok) Recalc();
         };
     }
 }

@@ -214,3 +214,25 @@ TEST_F(PlotTest, CursorCoversTheWholeRecordAndAOnePointWindow) {
 
 }  // namespace
 }  // namespace quellon::ui::testing
+
+namespace quellon::ui::testing {
+namespace {
+
+TEST_F(PlotTest, CalculateResponsesStoresMarksChangedAndRedraws) {
+    Trigger("mnuViewTxZ");
+    ASSERT_TRUE(Enabled("mnuInputCalc"));
+    EXPECT_EQ(window->findChild<QAction*>("mnuInputCalc")->text(), QString("&Calculate Responses"));
+    const std::string before = session->design.CalcDateTime;
+    const double z0 = session->design.ZinElecRe[1];
+    session->design.DesignChanged = kFalse;
+    Trigger("mnuInputCalc");
+    for (const auto& b : host.boxes) ADD_FAILURE() << b.title << ": " << b.text;
+    EXPECT_TRUE(IsTrue(session->design.DesignChanged));
+    EXPECT_NE(session->design.CalcDateTime, before);
+    EXPECT_NE(session->design.ZinElecRe[1], z0);  // the fixture's stored values are not a model's
+    EXPECT_EQ(session->plot.PlotNo, 11);
+    EXPECT_EQ(combo->count(), 6);
+}
+
+}  // namespace
+}  // namespace quellon::ui::testing
