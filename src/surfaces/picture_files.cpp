@@ -27,17 +27,18 @@ double ClassicPictureDpi(QSize size) {
 }
 
 bool WritePicture(const std::string& path, PictureFormat format, SurfaceKind kind, QSize size, double dpi,
-                  const std::function<void(Surface&)>& draw, std::string& error) {
+                  const std::function<bool(Surface&)>& draw, std::string& error) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString().toStdString();
         return false;
     }
+    bool drawn = false;
     switch (format) {
         case PictureFormat::Png: {
             PainterSurface surface(kind, size, dpi);
-            draw(surface);
-            if (!surface.Image().save(&file, "PNG")) {
+            drawn = draw(surface);
+            if (drawn && !surface.Image().save(&file, "PNG")) {
                 error = file.errorString().isEmpty() ? "the image could not be encoded"
                                                      : file.errorString().toStdString();
                 file.cancelWriting();
@@ -55,7 +56,7 @@ bool WritePicture(const std::string& path, PictureFormat format, SurfaceKind kin
                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
             writer.setCreator("Quellon");
             PainterSurface surface(kind, &writer);
-            draw(surface);
+            drawn = draw(surface);
             surface.Finish();
             break;
         }
@@ -67,7 +68,7 @@ bool WritePicture(const std::string& path, PictureFormat format, SurfaceKind kin
             generator.setResolution(static_cast<int>(dpi + 0.5));
             generator.setTitle("Quellon plot");
             PainterSurface surface(kind, &generator);
-            draw(surface);
+            drawn = draw(surface);
             surface.Finish();
             break;
         }
@@ -75,6 +76,11 @@ bool WritePicture(const std::string& path, PictureFormat format, SurfaceKind kin
             error = "unknown picture format (use .png, .pdf or .svg)";
             file.cancelWriting();
             return false;
+    }
+    if (!drawn) {
+        error = "the drawing was not completed";
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         error = file.errorString().toStdString();

@@ -22,8 +22,9 @@ double ClassicPictureDpi(QSize size);
 
 // Draws with draw() on a surface of the given kind, size (pixels, or units of 1/dpi inch for
 // PDF and SVG) and resolution, and writes the file. Raster pictures reduce long traces to what
-// their pixels show; PDF and SVG get every segment. On failure returns false with a reason.
+// their pixels show; PDF and SVG get every segment. When draw() returns false nothing is written
+// (an existing file stays as it was). On failure returns false with a reason.
 bool WritePicture(const std::string& path, PictureFormat format, SurfaceKind kind, QSize size, double dpi,
-                  const std::function<void(Surface&)>& draw, std::string& error);
+                  const std::function<bool(Surface&)>& draw, std::string& error);
 
 }  // namespace quellon
