@@ -10,6 +10,7 @@
 #include "plot/preparation.h"
 #include "plot/statistics.h"
 #include "signal/classic_math.h"
+#include "plot/checked.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -213,7 +214,7 @@ void VDispConvert(Session& s) {
             default: return;
         }
         const FreqArray& src = d.VelDispData.at(static_cast<size_t>(slot));
-        for (int32_t i = 0; i <= nf; ++i) p.WorkData[i] = {CheckFinite(src[i]), 0};
+        for (int32_t i = 0; i <= nf; ++i) p.WorkData[i] = {Checked(src[i]), 0};
         PolarConvert(s, nf, p.WorkData, p.WorkData, 0);
         if (p.PlotNo == 51) p.PlotTitle = "Velocity dispersion in face layer" + LeadingBlank(p.FaceDispSel);
         if (p.PlotNo == 52) p.PlotTitle = "Velocity dispersion in piezoelectric layer";

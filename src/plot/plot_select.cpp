@@ -11,6 +11,7 @@
 #include "signal/classic_math.h"
 #include "signal/convolve.h"
 #include "signal/waveform.h"
+#include "plot/checked.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -31,7 +32,7 @@ Cpx Ratio(double are, double aim, double bre, double bim) {
 void CopySource(Session& s, const PlotInfo& info, int32_t n) {
     const Design& d = s.design;
     auto& w = s.plot.WorkData;
-    auto put = [&](int32_t i, double re, double im) { w[i] = {CheckFinite(re), CheckFinite(im)}; };
+    auto put = [&](int32_t i, double re, double im) { w[i] = {Checked(re), Checked(im)}; };
     for (int32_t i = 0; i <= n; ++i) {
         switch (info.source) {
             case PlotSource::ZinElec: put(i, d.ZinElecRe[i], d.ZinElecIm[i]); break;
@@ -72,7 +73,7 @@ void TxPowerRatio(Session& s, int32_t n) {
         double den = d.LoadFrontRe[i] * d.LoadFrontRe[i] + d.LoadFrontIm[i] * d.LoadFrontIm[i];
         if (den < 1E-50) den = 1E-50;
         const double g = d.LoadFrontRe[i] / den;
-        w[i] = {CheckFinite((w[i].re * w[i].re + w[i].im * w[i].im) * k * g), 0};
+        w[i] = {Checked((w[i].re * w[i].re + w[i].im * w[i].im) * k * g), 0};
     }
 }
 
@@ -82,7 +83,7 @@ void RxPowerRatio(Session& s, int32_t n) {
     const double k =
         ClassicDiv(4E-12, d.FaceArea.at(static_cast<size_t>(d.NumFaceLayers)) * d.ElementArea * d.RcvrZ);
     for (int32_t i = 0; i <= n; ++i)
-        w[i] = {CheckFinite((w[i].re * w[i].re + w[i].im * w[i].im) * k * d.LoadFrontRe[i]), 0};
+        w[i] = {Checked((w[i].re * w[i].re + w[i].im * w[i].im) * k * d.LoadFrontRe[i]), 0};
 }
 
 void InsertionLoss(Session& s, int32_t n) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace quellon {
+#include "model/session.h"
 
-struct Session;
+namespace quellon {
 
 // Clears the plot-type list and fills it with the entries of a list kind (1..6; any other kind
 // leaves it empty). No entry is selected afterwards.
@@ -18,7 +18,7 @@ void PlotTypeLoad(Session& s, int16_t kind);
 // cancels at the aliasing warning, returns false and leaves the previous plot in place: list,
 // working data, flags and plot number as they were.
 bool PlotSelect(Session& s, int16_t& n);
-inline bool PlotSelect(Session& s);
+inline bool PlotSelect(Session& s) { return PlotSelect(s, s.plot.PlotNo); }
 
 // The user (or PlotSelect) chose entry index of the plot-type list: remember it for the current
 // plot, rewrite the settings file (when the session allows and has a settings path), then
@@ -27,7 +27,3 @@ inline bool PlotSelect(Session& s);
 bool PlotTypeChosen(Session& s, int index);
 
 }  // namespace quellon
-
-#include "model/session.h"
-
-inline bool quellon::PlotSelect(Session& s) { return PlotSelect(s, s.plot.PlotNo); }

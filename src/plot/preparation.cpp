@@ -5,6 +5,7 @@
 
 #include "model/session.h"
 #include "signal/classic_math.h"
+#include "plot/checked.h"
 #include "util/error.h"
 
 namespace quellon {
@@ -22,7 +23,7 @@ double ClassicPow(double base, double exponent) {
     if (base == 0 && exponent < 0) Raise(kErrInvalidCall);
     double r = std::pow(base, exponent);
     if (std::isnan(r)) Raise(kErrInvalidCall);
-    return CheckFinite(r);
+    return Checked(r);
 }
 
 // Number of frequency steps, checked against the fixed capacity of the frequency arrays.
@@ -44,8 +45,8 @@ void AttenCalc(Session& s, int factor, int passes) {
             double ratio = ClassicDiv(f, d.AttenFreq);
             double att = ClassicPow(ratio, d.AttenExp) * (-passes) * d.AttenLength * d.AttenRate;
             double g = ClassicPow(10.0, att / factor);
-            w[i].re = CheckFinite(w[i].re * g);
-            w[i].im = CheckFinite(w[i].im * g);
+            w[i].re = Checked(w[i].re * g);
+            w[i].im = Checked(w[i].im * g);
         }
     });
 }
@@ -58,7 +59,7 @@ void PolarConvert(Session& s, int32_t last, const std::vector<Cpx>& src, std::ve
         if (shift < 0 || static_cast<size_t>(last + shift) >= src.size()) Raise(kErrSubscript);
         for (int32_t i = 0; i <= last; ++i) {
             const Cpx c = src[i + shift];
-            const double mag = CheckFinite(std::sqrt(c.re * c.re + c.im * c.im));
+            const double mag = Checked(std::sqrt(c.re * c.re + c.im * c.im));
             double ph;
             if (c.re != 0) {
                 ph = std::atan(c.im / c.re);
@@ -106,7 +107,7 @@ void PhaseDelay(Session& s) {
         double previous = w[0].im;  // phase of point i-1 before it was overwritten
         for (int32_t i = 1; i <= n - 1; ++i) {
             const double here = w[i].im;
-            w[i].im = CheckFinite(((w[i + 1].im - previous) / 2) / delta);
+            w[i].im = Checked(((w[i + 1].im - previous) / 2) / delta);
             previous = here;
         }
         w[0].im = 2 * w[1].im - w[2].im;

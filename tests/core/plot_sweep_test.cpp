@@ -25,10 +25,18 @@ struct Variant {
     bool zeroAtDc = false;       // FreqLow = 0 with responses that vanish at 0 Hz
 };
 
+// Small grids keep the sweep quick under the sanitizers; the benchmark runs the largest sizes.
+DesignShape Small() {
+    DesignShape sh;
+    sh.freqPoints = 180;
+    sh.timePoints = 1024;
+    return sh;
+}
+
 std::vector<Variant> Variants() {
     std::vector<Variant> v;
     {
-        Variant a{"one piezo layer, bare stack, no excitation", {}};
+        Variant a{"one piezo layer, bare stack, no excitation", Small()};
         a.shape.piezoLayers = 1;
         a.shape.faceLayers = 0;
         a.shape.backLayers = 0;
@@ -36,7 +44,7 @@ std::vector<Variant> Variants() {
         v.push_back(a);
     }
     {
-        Variant a{"two piezo layers, full stacks, complex loads, dispersion, burst, attenuation", {}};
+        Variant a{"two piezo layers, full stacks, complex loads, dispersion, burst, attenuation", Small()};
         a.shape.piezoLayers = 2;
         a.shape.faceLayers = 10;
         a.shape.backLayers = 10;
@@ -47,23 +55,23 @@ std::vector<Variant> Variants() {
         v.push_back(a);
     }
     {
-        Variant a{"file excitation, attenuation, complex loads", {}};
+        Variant a{"file excitation, attenuation, complex loads", Small()};
         a.shape.exciteType = 2;
         a.shape.atten = true;
         a.shape.complexLoads = true;
-        a.shape.freqPoints = 1000;
-        a.shape.timePoints = 4096;
+        a.shape.freqPoints = 300;
+        a.shape.timePoints = 2048;
         v.push_back(a);
     }
     {
-        Variant a{"band from 0 Hz, zero responses at 0 Hz", {}};
+        Variant a{"band from 0 Hz, zero responses at 0 Hz", Small()};
         a.shape.freqLow = 0;
         a.shape.exciteType = 1;
         a.zeroAtDc = true;
         v.push_back(a);
     }
     {
-        Variant a{"responses never calculated", {}};
+        Variant a{"responses never calculated", Small()};
         a.zeroResponses = true;
         a.shape.exciteType = 1;
         v.push_back(a);
