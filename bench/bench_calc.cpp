@@ -31,8 +31,9 @@ AcousticMaterial Layer(double rho, double v, float loss, float exp) {
     return m;
 }
 
-// Every capacity used: lossy layers with non-integer loss exponents (the costly case), dispersion
-// on in every stack, a network with every kind of row and a cable.
+// Every capacity used: lossy layers with the non-integer loss exponents of polymers (the costly
+// loss law), a network with every kind of row and a cable. Dispersion data fill every slot but are
+// switched off; BM_CalcLargestDesignDispersion switches them on.
 void BuildLargest(Session& s) {
     Design& d = s.design;
     d = Design();
@@ -76,7 +77,7 @@ void BuildLargest(Session& s) {
     d.ZLoadBack = 413;
     d.ZFrontFile = d.ZBackFile = "blank";
     d.ZFrontComment = d.ZBackComment = "none";
-    d.VelDispPiezo = d.VelDispFace = d.VelDispBack = kTrue;
+    d.VelDispPiezo = d.VelDispFace = d.VelDispBack = kFalse;
     for (int slot = 0; slot < kDispSlots; ++slot) {
         d.VelDispFile[slot] = d.VelDispComment[slot] = "blank";
         for (int i = 0; i < kFreqCap; ++i) d.VelDispData[slot][i] = 1.0 + 1e-7 * i;
@@ -152,20 +153,20 @@ void BM_CalcLargestDesign(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcLargestDesign)->Unit(benchmark::kMillisecond);
 
-// The same design without dispersion and with integer loss exponents: the common case.
-void BM_CalcLargestDesignPlainLosses(benchmark::State& state) {
+// The worst case: dispersion on in every stack, so no layer's phase can be advanced from the
+// previous point.
+void BM_CalcLargestDesignDispersion(benchmark::State& state) {
     ScriptedHost host;
     auto s = std::make_unique<Session>(host);
     ReadDesignFile(*s, File().path);
     Design& d = s->design;
-    d.VelDispPiezo = d.VelDispFace = d.VelDispBack = kFalse;
-    for (int k = 1; k <= kMaxStackLayers; ++k) d.FaceMatl[k].LossExp = d.BackMatl[k].LossExp = 1;
+    d.VelDispPiezo = d.VelDispFace = d.VelDispBack = kTrue;
     calc::ResponseSet out;
     for (auto _ : state) {
         calc::CalcResponses(d, out);
         benchmark::DoNotOptimize(out.TwoWayTFRe.data());
     }
 }
-BENCHMARK(BM_CalcLargestDesignPlainLosses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcLargestDesignDispersion)->Unit(benchmark::kMillisecond);
 
 }  // namespace

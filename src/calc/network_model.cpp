@@ -21,7 +21,7 @@ Cx Quot(Cx n, Cx d, int row, double w) {
     if (d == Cx{0.0}) {
         BadRow(row, "the circuit has no finite impedance at " + std::to_string(w / (2 * M_PI)) + " Hz");
     }
-    return n / d;
+    return Div(n, d);
 }
 
 }  // namespace
@@ -101,9 +101,9 @@ Mat2 NetElementAbcd(const NetElement& e, double w, double& logScale) {
         case kNetSeriesL:
             return SeriesZ(jw * e.c1);
         case kNetShuntL:
-            return ShuntY(1.0 / (jw * e.c1));
+            return ShuntY(Cx{0.0, -1.0 / (w * e.c1)});
         case kNetSeriesC:
-            return SeriesZ(1.0 / (jw * e.c1));
+            return SeriesZ(Cx{0.0, -1.0 / (w * e.c1)});
         case kNetShuntC:
             return ShuntY(jw * e.c1);
         case kNetCable: {
@@ -111,13 +111,13 @@ Mat2 NetElementAbcd(const NetElement& e, double w, double& logScale) {
             const double f = w / (2 * M_PI);
             const double alpha = e.c3 * 1e-3 * kNeperPerDb * std::sqrt(f / (e.c4 * 1e6));  // Np/m
             const double beta = w / (kCableVelocityFactor * kSpeedOfLight);
-            return ScaledLine(alpha * e.c2, beta * e.c2, e.c1, logScale);
+            return ScaledLine(alpha * e.c2, beta * e.c2, e.c1, 1.0 / e.c1, logScale);
         }
         case kNetIdealXfmr:
             return Transformer(e.c1 / e.c2);
         case kNetXfmr: {
             const Mat2 leak = SeriesZ(jw * e.c1);
-            const Cx y = 1.0 / e.c2 + 1.0 / (jw * e.c3) + jw * e.c4;
+            const Cx y{1.0 / e.c2, w * e.c4 - 1.0 / (w * e.c3)};
             return leak * ShuntY(y) * leak;
         }
         case kNetSeriesA: {  // R || L || Ca

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calc/transducer_model.h"
 #include "model/session.h"
@@ -47,31 +48,33 @@ void CheckGrid(const Design& d) {
 void CalcResponses(const Design& d, ResponseSet& out) {
     CheckGrid(d);
     const TransducerModel m = BuildModel(d);
-    const bool anyDisp = IsTrue(d.VelDispPiezo) || IsTrue(d.VelDispFace) || IsTrue(d.VelDispBack);
+    // The dispersion slots in use, each checked over the grid once.
+    std::vector<int> slots;
+    auto use = [&](int slot) {
+        if (slot < 0) return;
+        for (int s : slots)
+            if (s == slot) return;
+        slots.push_back(slot);
+    };
+    for (const auto* stack : {&m.face, &m.back})
+        for (const auto& layer : *stack) use(layer.dispSlot);
+    use(m.piezo[0].dispSlot);
+    if (m.connection != Connection::Single) use(m.piezo[1].dispSlot);
+    for (int slot : slots)
+        for (int i = 0; i <= d.NumFreqPoints; ++i) {
+            const double v = d.VelDispData[slot][i];
+            if (!(v > 0 && std::isfinite(v)))
+                throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " + std::to_string(slot) +
+                                                        ": the relative velocity must be above 0");
+        }
     DispersionFactors disp = NoDispersion();
+    GridWalk walk;
+    walk.stepHz = (d.FreqHigh - d.FreqLow) / d.NumFreqPoints;
     for (int i = 0; i <= d.NumFreqPoints; ++i) {
         const double f = d.FreqAt(i);
-        if (anyDisp) {
-            for (int s = 0; s < kDispSlots; ++s) {
-                const double v = d.VelDispData[s][i];
-                disp[s] = v;
-            }
-            for (const auto* stack : {&m.face, &m.back})
-                for (const auto& layer : *stack)
-                    if (layer.dispSlot >= 0 &&
-                        !(disp[layer.dispSlot] > 0 && std::isfinite(disp[layer.dispSlot])))
-                        throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " +
-                                                                std::to_string(layer.dispSlot) +
-                                                                ": the relative velocity must be above 0");
-            for (int p = 0; p < (m.connection == Connection::Single ? 1 : 2); ++p) {
-                const int slot = m.piezo[p].dispSlot;
-                if (slot >= 0 && !(disp[slot] > 0 && std::isfinite(disp[slot])))
-                    throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " + std::to_string(slot) +
-                                                            ": the relative velocity must be above 0");
-            }
-        }
+        for (int slot : slots) disp[slot] = d.VelDispData[slot][i];
         const PointResponse r = EvaluatePoint(m, f, {d.LoadFrontRe[i], d.LoadFrontIm[i]},
-                                              {d.LoadBackRe[i], d.LoadBackIm[i]}, disp);
+                                              {d.LoadBackRe[i], d.LoadBackIm[i]}, disp, &walk);
         const double vals[12] = {r.zinElec.real(), r.zinElec.imag(), r.zinAc.real(),    r.zinAc.imag(),
                                  r.effTx,          r.effRx,          r.txTF.real(),     r.txTF.imag(),
                                  r.rxTF.real(),    r.rxTF.imag(),    r.twoWayTF.real(), r.twoWayTF.imag()};

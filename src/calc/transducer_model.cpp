@@ -38,6 +38,9 @@ PassiveLayer MakePassive(const AcousticMaterial& m, double thick, double relArea
     p.lossNp = double(m.Loss) * 100.0 * kNeperPerDb * thick;
     p.lossRefHz = m.LossFreq > 0 ? double(m.LossFreq) * 1e6 : 0.0;
     p.lossExp = m.LossExp;
+    p.lnLossRef = p.lossRefHz > 0 ? std::log(p.lossRefHz) : 0.0;
+    p.invLossRef = p.lossRefHz > 0 ? 1.0 / p.lossRefHz : 0.0;
+    p.invZ = 1.0 / p.z;
     p.dispSlot = dispSlot;
     return p;
 }
@@ -98,7 +101,7 @@ struct PiezoAt {
 
 PiezoAt PiezoMatrices(const PiezoLayer& p, double w, double dispFactor) {
     const Cx z = p.z * dispFactor;
-    const Cx tof = p.tof / dispFactor;
+    const Cx tof = p.tof * (1.0 / dispFactor);
     const double h = p.h * dispFactor;  // kt held: h = kt sqrt(c / eps) follows the velocity
     const Cx half = 0.5 * w * tof;      // theta / 2
     Cx s2, c2;
@@ -107,7 +110,7 @@ PiezoAt PiezoMatrices(const PiezoLayer& p, double w, double dispFactor) {
     const Cx sinT = 2.0 * s2 * c2;
     const Cx oneMinusCos = 2.0 * s2 * s2;
     const Cx cosT = 1.0 - oneMinusCos;
-    const Cx invZ = 1.0 / z;
+    const Cx invZ = Inv(z);
     // sin(theta) / (w z) = (tof / z) sinc(theta); (1 - cos theta) / (j w) = -j tof s2 sinc(theta/2)
     const Cx sinOverWz = tof * invZ * sc2 * c2;
     PiezoAt a;
@@ -172,18 +175,52 @@ void ElementTwoPort(const TransducerModel& m, double w, const State& beta, const
     tTilde.d = jw * (adj[2][1] - adj[1][1]);
 }
 
-double LayerLossNp(const PassiveLayer& p, double f) {
+// Attenuation over the layer's thickness at frequency f (lnF = ln f, shared by every layer of a
+// point: (f / fref)^n = exp(n (ln f - ln fref)) costs one exponential instead of a power).
+double LayerLossNp(const PassiveLayer& p, double f, double lnF) {
     if (p.lossNp == 0) return 0.0;
     if (p.lossRefHz == 0 || p.lossExp == 0) return p.lossNp;
-    const double x = f / p.lossRefHz;
-    if (p.lossExp == 1) return p.lossNp * x;
-    if (p.lossExp == 2) return p.lossNp * x * x;
-    return p.lossNp * std::pow(x, p.lossExp);
+    if (p.lossExp == 1) return p.lossNp * (f * p.invLossRef);
+    if (p.lossExp == 2) return p.lossNp * (f * p.invLossRef) * (f * p.invLossRef);
+    if (f == 0) return 0.0;
+    return p.lossNp * std::exp(p.lossExp * (lnF - p.lnLossRef));
 }
 
-Mat2 LayerAt(const PassiveLayer& p, double f, const DispersionFactors& disp, double& logScale) {
-    const double df = p.dispSlot >= 0 ? disp[p.dispSlot] : 1.0;
-    return ScaledLine(LayerLossNp(p, f), kTwoPi * f * p.tof / df, p.z * df, logScale);
+// The layer's matrix from a stepper: exact at an anchor, advanced by rotation in between.
+Mat2 SteppedLayer(const PassiveLayer& p, double f, double lnF, double stepHz, LayerStepper& st,
+                  double& logScale) {
+    const bool linearLoss = p.lossNp == 0 || p.lossRefHz == 0 || p.lossExp == 0 || p.lossExp == 1;
+    if (st.left == 0) {
+        const double b = kTwoPi * f * p.tof, db = kTwoPi * stepHz * p.tof;
+        st.c = std::cos(b), st.s = std::sin(b);
+        st.dc = std::cos(db), st.ds = std::sin(db);
+        st.m = std::fabs(LayerLossNp(p, f, lnF));
+        st.e2 = st.m == 0 ? 1.0 : std::exp(-2.0 * st.m);
+        if (linearLoss) {
+            st.dm = std::fabs(LayerLossNp(p, f + stepHz, std::log(f + stepHz))) - st.m;
+            st.de2 = st.dm == 0 ? 1.0 : std::exp(-2.0 * st.dm);
+        }
+        st.left = LayerStepper::kAnchorEvery;
+    } else {
+        const double c = st.c * st.dc - st.s * st.ds;
+        st.s = st.s * st.dc + st.c * st.ds;
+        st.c = c;
+        if (linearLoss) {
+            st.m += st.dm;
+            st.e2 *= st.de2;
+        } else {
+            st.m = std::fabs(LayerLossNp(p, f, lnF));
+            st.e2 = std::exp(-2.0 * st.m);
+        }
+    }
+    --st.left;
+    return LineFromParts(st.m, st.e2, st.c, st.s, p.z, p.invZ, logScale);  // the loss is never negative
+}
+
+Mat2 LayerAt(const PassiveLayer& p, double f, double lnF, const DispersionFactors& disp, double& logScale) {
+    if (p.dispSlot < 0) return ScaledLine(LayerLossNp(p, f, lnF), kTwoPi * f * p.tof, p.z, p.invZ, logScale);
+    const double df = disp[p.dispSlot], inv = 1.0 / df;
+    return ScaledLine(LayerLossNp(p, f, lnF), kTwoPi * f * p.tof * inv, p.z * df, p.invZ * inv, logScale);
 }
 
 // Quotient that stands for an infinite impedance by a large finite one of the numerator's phase.
@@ -192,13 +229,13 @@ Cx ImpedanceRatio(Cx n, Cx d) {
         const double a = std::abs(n);
         return a > 0 ? n * (kInfiniteImpedance / a) : Cx{kInfiniteImpedance, 0.0};
     }
-    Cx z = n / d;
-    const double a = std::abs(z);
-    if (a > kInfiniteImpedance) z *= kInfiniteImpedance / a;
+    Cx z = Div(n, d);
+    const double a2 = Norm2(z);
+    if (a2 > kInfiniteImpedance * kInfiniteImpedance) z *= kInfiniteImpedance / std::sqrt(a2);
     return z;
 }
 
-Cx SafeQuot(Cx n, Cx d) { return d == Cx{0.0} ? Cx{0.0} : n / d; }
+Cx SafeQuot(Cx n, Cx d) { return d == Cx{0.0} ? Cx{0.0} : Div(n, d); }
 
 PointResponse ZeroFrequency(const TransducerModel& m, Cx loadFront, Cx loadBack,
                             const DispersionFactors& disp) {
@@ -211,8 +248,8 @@ PointResponse ZeroFrequency(const TransducerModel& m, Cx loadFront, Cx loadBack,
     // vanish), so the front face sees the back load through the layers' 0 Hz matrices.
     double scale = 0;
     State s{loadBack * m.areaBack, 1.0};
-    for (auto it = m.back.rbegin(); it != m.back.rend(); ++it) s = LayerAt(*it, 0.0, disp, scale) * s;
-    for (const auto& layer : m.face) s = LayerAt(layer, 0.0, disp, scale) * s;
+    for (auto it = m.back.rbegin(); it != m.back.rend(); ++it) s = LayerAt(*it, 0.0, 0.0, disp, scale) * s;
+    for (const auto& layer : m.face) s = LayerAt(layer, 0.0, 0.0, disp, scale) * s;
     r.zinAc = ImpedanceRatio(s.e, s.f * m.areaFront);
     (void)loadFront;
     // No velocity, no current: every transfer function and efficiency is 0.
@@ -258,31 +295,56 @@ TransducerModel BuildModel(const Design& d) {
 }
 
 PointResponse EvaluatePoint(const TransducerModel& m, double freqHz, Cx loadFront, Cx loadBack,
-                            const DispersionFactors& disp) {
+                            const DispersionFactors& disp, GridWalk* walk) {
     if (freqHz == 0.0) return ZeroFrequency(m, loadFront, loadBack, disp);
     const double f = freqHz;
     const double w = kTwoPi * f;
     double logScale = 0;  // the true chain is exp(logScale) times the one carried
+    const double lnF = std::log(f);
 
     // Back side: the load seen through the back layers, as a state with outward velocity; its
     // scale does not matter.
     double ignored = 0;
     State sb{loadBack * m.areaBack, 1.0};
-    for (auto it = m.back.rbegin(); it != m.back.rend(); ++it) sb = LayerAt(*it, f, disp, ignored) * sb;
-    const double nb = std::max(std::abs(sb.e), std::abs(sb.f));
+    const bool stepping = walk != nullptr && walk->stepHz > 0;
+    for (size_t i = m.back.size(); i-- > 0;) {
+        const PassiveLayer& p = m.back[i];
+        sb = (stepping && p.dispSlot < 0 ? SteppedLayer(p, f, lnF, walk->stepHz, walk->back[i], ignored)
+                                         : LayerAt(p, f, lnF, disp, ignored)) *
+             sb;
+    }
+    const double nb = std::max(std::max(std::fabs(sb.e.real()), std::fabs(sb.e.imag())),
+                               std::max(std::fabs(sb.f.real()), std::fabs(sb.f.imag())));
     const State beta{sb.e / nb, -sb.f / nb};  // velocity toward the front
 
-    Mat2 k;
+    Mat2 t;
     Cx delta;
-    ElementTwoPort(m, w, beta, disp, k, delta);
-    for (const auto& layer : m.face) k = k * LayerAt(layer, f, disp, logScale);
-    for (auto it = m.net.rbegin(); it != m.net.rend(); ++it) k = NetElementAbcd(*it, w, logScale) * k;
-
-    // [V1; I1] = (exp(logScale) / delta) k [F; v] at the outer front face, v toward the load.
+    ElementTwoPort(m, w, beta, disp, t, delta);
+    // K = N T M_F is needed only as K [zf; 1] and as [1 Rr] K: one column pass from the load and
+    // one row pass from the receiver over the stored matrices, instead of matrix products.
     const Cx zf = loadFront * m.areaFront;
     const double rs = m.xmtrZ, rr = m.rcvrZ;
-    const Cx u1 = k.a * zf + k.b, u2 = k.c * zf + k.d;  // V1, I1 per unit load velocity
-    const Cx ar = k.a + rr * k.c, br = k.b + rr * k.d;  // receiver on the network input
+    std::array<Mat2, kMaxStackLayers> face;
+    std::array<Mat2, kNetRows> net;
+    const size_t nf = m.face.size(), nn = m.net.size();
+    for (size_t i = 0; i < nf; ++i) {
+        const PassiveLayer& p = m.face[i];
+        face[i] = stepping && p.dispSlot < 0 ? SteppedLayer(p, f, lnF, walk->stepHz, walk->face[i], logScale)
+                                             : LayerAt(p, f, lnF, disp, logScale);
+    }
+    for (size_t i = 0; i < nn; ++i) net[i] = NetElementAbcd(m.net[i], w, logScale);
+    Vec2 col{zf, 1.0};
+    for (size_t i = nf; i-- > 0;) col = face[i] * col;
+    col = t * col;
+    for (size_t i = nn; i-- > 0;) col = net[i] * col;
+    Vec2 row{1.0, rr};  // row vector [1 Rr]
+    for (size_t i = 0; i < nn; ++i) row = row * net[i];
+    row = row * t;
+    for (size_t i = 0; i < nf; ++i) row = row * face[i];
+
+    // [V1; I1] = (exp(logScale) / delta) K [F; v] at the outer front face, v toward the load.
+    const Cx u1 = col.e, u2 = col.f;  // V1, I1 per unit load velocity
+    const Cx ar = row.e, br = row.f;  // receiver on the network input
     const double s = std::exp(-logScale);
     PointResponse r;
     r.zinElec = ImpedanceRatio(u1, u2);
@@ -291,7 +353,7 @@ PointResponse EvaluatePoint(const TransducerModel& m, double freqHz, Cx loadFron
     // Reciprocity (chain determinant 1) gives V(Rcvr) = Rr F(blocked) / (a zf + b).
     r.rxTF = SafeQuot(1e6 * rr * m.areaFront * delta * s, ar * zf + br);
     r.twoWayTF = r.txTF * r.rxTF * 1e-6;
-    const double d2 = std::norm(delta) * s * s;
+    const double d2 = Norm2(delta) * s * s;
     const double pin = (u1 * std::conj(u2)).real();
     r.effTx = pin == 0 ? 0.0 : zf.real() * d2 / pin;
     const double pabs = (br * std::conj(ar)).real();

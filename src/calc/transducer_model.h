@@ -22,6 +22,9 @@ struct PassiveLayer {
     double lossNp = 0;     // attenuation over the thickness at lossRefHz, Np
     double lossRefHz = 0;  // 0: frequency-independent
     double lossExp = 0;
+    double lnLossRef = 0;   // ln(lossRefHz)
+    double invLossRef = 0;  // 1 / lossRefHz
+    double invZ = 0;
     int dispSlot = -1;  // velocity dispersion slot, -1 when dispersion is off
 };
 
@@ -53,6 +56,25 @@ TransducerModel BuildModel(const Design& d);
 using DispersionFactors = std::array<double, kDispSlots>;
 DispersionFactors NoDispersion();
 
+// Advances a layer's phase (and, for a loss proportional to frequency or constant, its decay) from
+// one point of the uniform grid to the next by a rotation instead of a sine, cosine and
+// exponential; re-anchored exactly every kAnchorEvery points, so the rounding never accumulates
+// beyond a few units in the last place.
+struct LayerStepper {
+    static constexpr int kAnchorEvery = 32;
+    int left = 0;                 // steps before the next exact anchor
+    double c = 1, s = 0, e2 = 1;  // cos b, sin b, exp(-2 |a|) at the current point
+    double dc = 1, ds = 0, de2 = 1;
+    double m = 0, dm = 0;  // |a| and its step
+};
+
+// State carried from one grid point to the next by CalcResponses (grid index and step given).
+struct GridWalk {
+    int index = 0;
+    double stepHz = 0;
+    std::array<LayerStepper, kMaxStackLayers> face{}, back{};
+};
+
 // Every stored response at one frequency (units of the design's response arrays).
 struct PointResponse {
     Cx zinElec;   // ohm, at the network input
@@ -65,7 +87,8 @@ struct PointResponse {
 };
 
 // Evaluates the model at frequency freqHz (>= 0) with the effective front and back loads (rayl).
+// walk (optional) lets layers without dispersion advance from the previous grid point.
 PointResponse EvaluatePoint(const TransducerModel& m, double freqHz, Cx loadFront, Cx loadBack,
-                            const DispersionFactors& disp);
+                            const DispersionFactors& disp, GridWalk* walk = nullptr);
 
 }  // namespace quellon::calc

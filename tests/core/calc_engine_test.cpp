@@ -486,3 +486,59 @@ TEST(CalcCommand, InputsTheModelCannotTakeAreNamed) {
 
 }  // namespace
 }  // namespace quellon
+
+namespace quellon {
+namespace {
+
+// The whole-grid calculation advances layer phases from point to point; every stored point must
+// still be the point evaluated on its own.
+TEST(CalcCommand, GridWalkEqualsPointByPoint) {
+    struct Case {
+        const char* name;
+        float lossExp;
+        bool dispersion;
+        double freqLow;
+    };
+    const Case cases[] = {{"loss proportional to f", 1, false, 0},
+                          {"fractional loss exponent", 1.3f, false, 0.05e6},
+                          {"constant loss", 0, false, 0.01e6},
+                          {"dispersion in the face stack", 1, true, 0.05e6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = calctest::Plate();
+        calctest::AddFace(*d, calctest::Passive(3510, 2150, 33.5f, 5, c.lossExp), 0.105e-3);
+        calctest::AddFace(*d, calctest::Passive(1140, 2650, 3, 5, c.lossExp), 0.13e-3);
+        calctest::AddBack(*d, calctest::Passive(3510, 2150, 33.5f, 5, c.lossExp), 4e-3);
+        calctest::SetLoads(*d, 1.48e6, 413);
+        d->FreqLow = c.freqLow;
+        d->FreqHigh = 20e6;
+        d->NumFreqPoints = 3001;
+        if (c.dispersion) {
+            d->VelDispFace = kTrue;
+            for (int i = 0; i < kFreqCap; ++i) d->VelDispData[1][i] = d->VelDispData[2][i] = 1 + 1e-5 * i;
+        }
+        calc::ResponseSet out;
+        calc::CalcResponses(*d, out);
+        const calc::TransducerModel m = calc::BuildModel(*d);
+        calc::DispersionFactors disp = calc::NoDispersion();
+        for (int i = 0; i <= d->NumFreqPoints; ++i) {
+            disp[1] = d->VelDispData[1][i];
+            disp[2] = d->VelDispData[2][i];
+            const auto r = calc::EvaluatePoint(m, d->FreqAt(i), {1.48e6, 0}, {413, 0}, disp);
+            ASSERT_LE(std::abs(Cx(out.TwoWayTFRe[i], out.TwoWayTFIm[i]) - r.twoWayTF),
+                      1e-12 * std::abs(r.twoWayTF))
+                << i;
+            ASSERT_LE(std::abs(Cx(out.ZinAcRe[i], out.ZinAcIm[i]) - r.zinAc), 1e-12 * std::abs(r.zinAc)) << i;
+            ASSERT_LE(std::abs(Cx(out.ZinElecRe[i], out.ZinElecIm[i]) - r.zinElec),
+                      1e-12 * std::abs(r.zinElec))
+                << i;
+            // Re(V I*) of a nearly reactive input cancels: the efficiency's own condition number is
+            // 1 / power factor.
+            const double pf = std::fabs(r.zinElec.real()) / std::abs(r.zinElec);
+            ASSERT_NEAR(out.EffTx[i], r.effTx, 1e-14 / pf + 1e-12) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quellon
