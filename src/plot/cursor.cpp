@@ -46,9 +46,10 @@ void CursorTexts(Session& s, bool on, std::string& yText, std::string& xText) {
         const double t = SafeDiv(c, s.sig.SampleFreq);
         xText = " at " + Format(SafeDiv(t, p.TimeUnitScale), "##0.##0") + " " + p.TimeUnitName;
     } else {
+        // A window of a single point reads at its start instead of dividing by zero.
+        const double span = static_cast<double>(p.PlotLast - p.PlotFirst);
         const double f =
-            p.FStart + (static_cast<double>(p.FStop) - p.FStart) *
-                           SafeDiv(c - p.PlotFirst, static_cast<double>(p.PlotLast - p.PlotFirst));
+            p.FStart + (static_cast<double>(p.FStop) - p.FStart) * (span == 0 ? 0.0 : (c - p.PlotFirst) / span);
         xText = " at " + Format(SafeDiv(f, s.design.FreqUnitScale), "##0.##0") + " " + s.design.FreqUnitName;
     }
     const Cpx& point = p.PlotData[static_cast<size_t>(c)];

@@ -1,13 +1,13 @@
 // The core procedures the main window calls, in one place.
 #include "ui/core_bridge.h"
 
-#include "plot/surface.h"
 
 #include "model/design_file.h"
 #include "model/settings_file.h"
 #include "signal/excitation.h"
 #include "calc/response_engine.h"
 #include "plot/core_hooks.h"
+#include "plot/plot_graph.h"
 #include "plot/plot_select.h"
 #include "report/graph_data.h"
 #include "report/statistics_text.h"
@@ -20,25 +20,29 @@ void ReadSettings(Session& s) { ReadPzSetup(s); }
 void WriteSettings(Session& s) { writePzSetup(s); }
 void ReadDesign(Session& s, const std::string& path) { ReadDesignFile(s, path); }
 void WriteDesign(Session& s, const std::string& path) { WriteDesignFile(s, path); }
-void InstallHooks(Session& s) { InstallCoreHooks(s); }
+void InstallHooks(Session& s) {
+    InstallCoreHooks(s);
+    InstallRenderer(s);
+}
 void ExciteViews(Session& s, int16_t source) { EnableConvolve(s, source); }
 void SelectPlot(Session& s) { PlotSelect(s); }
 void ChoosePlotType(Session& s, int index) { PlotTypeChosen(s, index); }
 void DrawPlot(Session& s) {
-    if (s.render.Picture) s.render.Picture->Clear();
+    if (s.render.Picture) PlotGraphOn(s, *s.render.Picture);
 }
 void DrawEmptyAxes(Session& s) {
     if (!s.render.Picture) return;
     Surface& p = *s.render.Picture;
     p.Clear();
     p.Scale(-2, 11, 12, -2);
-    p.Line(0, 0, 10, 0);
-    p.Line(10, 0, 10, 10);
-    p.Line(10, 10, 0, 10);
-    p.Line(0, 10, 0, 0);
+    AxisDrawOn(p);
 }
-void DrawCursorLine(Session&) {}
-void PrintCursor(Session&, bool) {}
+void DrawCursorLine(Session& s) {
+    if (s.render.Picture) CursorLineOn(*s.render.Picture, s.render.CursorX);
+}
+void PrintCursor(Session& s, bool on) {
+    if (s.render.Picture) CursorPrint(s, *s.render.Picture, on);
+}
 std::string GraphDataText(Session& s) { return GraphDataToClipboard(s); }
 void WriteGraphData(Session& s, const std::string& path) { quellon::SaveGraphData(s, path); }
 std::string StatisticsText(Session& s) { return quellon::StatisticsText(s); }

@@ -51,7 +51,7 @@ void MainWindow::OnWindowRequest(int request) {
             hscroll_->setEnabled(false);
             break;
         case WindowRequest::EnableCursorButton: cursor1_->setEnabled(true); break;
-        case WindowRequest::PeakCaption: lblPkAmpl_->setText(QString::fromStdString(s_.plot.PeakCaption)); break;
+        case WindowRequest::PeakCaption: SetPeakCaption(); break;
     }
 }
 

@@ -1,5 +1,6 @@
 // frmPzMain: the statistics panel, the cursor and its readout, and the Edit menu's copies.
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -72,7 +73,7 @@ void MainWindow::DisplayPulseWidth() {
             for (int c = 0; c < kPulseWidthCols; ++c)
                 SetCell(gridPulseWidth_, r, c,
                         show ? s_.plot.PulseWidthTable[static_cast<size_t>(r)][static_cast<size_t>(c)] : "");
-        lblPkAmpl_->setText(QString::fromStdString(s_.plot.PeakCaption));
+        SetPeakCaption();
         fraPulseWidth_->setVisible(show);
         gridPulseWidth_->setVisible(show);
         lblPkAmpl_->setVisible(show);
@@ -90,6 +91,23 @@ void MainWindow::DisplayAtten() {
         }
         fraAtten_->setVisible(show);
     });
+}
+
+// The peak caption (one or two lines) in a font that shows it whole within the frame.
+void MainWindow::SetPeakCaption() {
+    QString text = QString::fromStdString(s_.plot.PeakCaption);
+    text.replace("\r\n", "\n");
+    QFont f = font();
+    int room = lblPkAmpl_->width() - 2;
+    for (double pt = f.pointSizeF(); pt >= 6.0; pt -= 0.5) {
+        f.setPointSizeF(pt);
+        QFontMetrics fm(f);
+        int widest = 0;
+        for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+        if (widest <= room) break;
+    }
+    lblPkAmpl_->setFont(f);
+    lblPkAmpl_->setText(text);
 }
 
 // ---- Cursor --------------------------------------------------------------------------------

@@ -280,6 +280,8 @@ void MainWindow::BuildControls() {
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setWordWrap(false);
+        g->setTextElideMode(Qt::ElideNone);
+        g->setShowGrid(true);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) g->setItem(r, c, new QTableWidgetItem());
         return g;
@@ -368,6 +370,14 @@ void MainWindow::LayoutControls() {
         int top = static_cast<int>(std::lround(topTw / tpp));
         int rowPx = std::max(10, static_cast<int>(std::lround(heightTw / tpp)) / rows);
         for (int c = 0; c < cols; ++c) g->setColumnWidth(c, colPx);
+        // The classic grids hold five characters a cell: the font shrinks until they fit.
+        QFont f = font();
+        for (double pt = f.pointSizeF(); pt >= 6.0; pt -= 0.5) {
+            f.setPointSizeF(pt);
+            QFontMetrics fm(f);
+            if (fm.horizontalAdvance("100.00") + 4 <= colPx && fm.height() + 2 <= rowPx) break;
+        }
+        g->setFont(f);
         for (int r = 0; r < rows; ++r) g->setRowHeight(r, rowPx);
         int w = colPx * cols + 2 * g->frameWidth();
         int h = rowPx * rows + 2 * g->frameWidth();
@@ -375,7 +385,7 @@ void MainWindow::LayoutControls() {
     };
     placeGrid(gridCFBW_, fraCFBW_, kCFBWRows, kCFBWCols, 300, 1740);
     placeGrid(gridPulseWidth_, fraPulseWidth_, kPulseWidthRows, kPulseWidthCols, 300, 1400);
-    lblPkAmpl_->setGeometry(ToPixels({120, 1760, 2415, 480}, tpp));
+    lblPkAmpl_->setGeometry(ToPixels({90, 1760, 2475, 480}, tpp));
     const QLabel* atten[] = {lblAttenLength_, lblAttenRate_, lblAttenFreq_, lblAttenExp_};
     for (int i = 0; i < 4; ++i)
         const_cast<QLabel*>(atten[i])->setGeometry(ToPixels({180, 260.0 + i * 255, 2400, 240}, tpp));
@@ -400,7 +410,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
     inResize_ = true;
     Trapped(s_.host, "Form_Resize", kModule, [&] {
         LayoutControls();
-        if (picture_->FitBacking() || true) Redraw();
+        Redraw();
     });
     inResize_ = false;
 }

@@ -131,6 +131,7 @@ private:
     void RefreshEnabled();
     void LayoutControls();
     void OnWindowRequest(int request);
+    void SetPeakCaption();
     void SelectCurrentPlot();  // PlotSelect with PlotNo, then the list and the statistics
     void AfterPlotChange();  // what the drawing asks of the window
     bool CheckHelpFile();

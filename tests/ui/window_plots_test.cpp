@@ -209,7 +209,28 @@ TEST_F(PlotTest, CursorCoversTheWholeRecordAndAOnePointWindow) {
     ASSERT_TRUE(window->CursorOn());
     EXPECT_EQ(scroll->value(), 5);
     EXPECT_DOUBLE_EQ(session->render.CursorX, 5.0);
+    window->findChild<QPushButton*>("Cursor1")->click();
+
+    // The same on a frequency plot, whose readout reads the frequency of the point.
+    Trigger("mnuViewTxZ");
+    p.PlotFirst = p.PlotLast = 2;
+    window->findChild<QPushButton*>("FindMax")->click();
+    ASSERT_TRUE(window->CursorOn());
+    EXPECT_EQ(scroll->value(), 2);
     for (const auto& b : host.boxes) ADD_FAILURE() << b.title << ": " << b.text;
+}
+
+TEST_F(PlotTest, CursorLineAndReadoutAppearAndGoWithoutTrace) {
+    Trigger("mnuViewTxZ");
+    const QImage before = window->picture()->image().copy();
+    auto* cursor = window->findChild<QPushButton*>("Cursor1");
+    cursor->click();
+    ASSERT_TRUE(window->CursorOn());
+    EXPECT_NE(window->picture()->image(), before);  // line and readout drawn
+    for (int i = 0; i < 3; ++i) scroll->setValue(scroll->value() + 1);
+    cursor->click();
+    EXPECT_FALSE(window->CursorOn());
+    EXPECT_EQ(window->picture()->image(), before);  // the XOR line and the erased readout leave nothing
 }
 
 }  // namespace
