@@ -27,6 +27,8 @@ Commands:
       does (format 4). An existing OUT is replaced only with --yes.
   calc IN OUT [--yes]
       Read the design IN, calculate its responses from its inputs and write it to OUT.
+  calc --samples DIR [--yes]
+      Build the bundled sample designs, calculate them and write them into the folder DIR.
   graph-data DESIGN --plot N [--form E] [--settings FILE] [--clipboard] [-o OUT] [--yes]
       Open DESIGN, show plot N in display form E (an index of the plot-type list; default: the
       form remembered in the settings) and write the graph data file to OUT, or with --clipboard
