@@ -6,6 +6,7 @@
 #include <string>
 
 #include "util/error.h"
+#include "util/format.h"
 
 namespace quellon::calc {
 
@@ -19,7 +20,7 @@ namespace {
 // is an ideal open (or short) circuit at this frequency, which the chain cannot carry.
 Cx Quot(Cx n, Cx d, int row, double w) {
     if (d == Cx{0.0}) {
-        BadRow(row, "the circuit has no finite impedance at " + std::to_string(w / (2 * M_PI)) + " Hz");
+        BadRow(row, "the circuit has no finite impedance at " + GeneralNumber(w / (2 * M_PI)) + " Hz");
     }
     return Div(n, d);
 }

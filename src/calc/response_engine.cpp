@@ -11,6 +11,7 @@
 #include "calc/transducer_model.h"
 #include "model/session.h"
 #include "util/error.h"
+#include "util/format.h"
 
 namespace quellon::calc {
 
@@ -80,7 +81,7 @@ void CalcResponses(const Design& d, ResponseSet& out) {
                                  r.rxTF.real(),    r.rxTF.imag(),    r.twoWayTF.real(), r.twoWayTF.imag()};
         for (double v : vals) {
             if (!std::isfinite(v))
-                throw QuellonError(kErrOverflow, "Overflow: the responses at " + std::to_string(f) +
+                throw QuellonError(kErrOverflow, "Overflow: the responses at " + GeneralNumber(f) +
                                                      " Hz are not finite numbers");
         }
         out.ZinElecRe[i] = vals[0];

@@ -469,7 +469,7 @@ TEST(CalcCommand, InputsTheModelCannotTakeAreNamed) {
          },
          "Velocity dispersion slot 0: the relative velocity must be above 0"},
         {[](Design& d) { d.LoadFrontRe[3] = NAN; },
-         "Overflow: the responses at 69000.000000 Hz are not finite numbers"},
+         "Overflow: the responses at 69000 Hz are not finite numbers"},
     };
     for (const Case& c : cases) {
         auto d = calctest::Plate();
