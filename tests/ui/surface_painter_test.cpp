@@ -2,7 +2,9 @@
 // text metrics in user units.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QSvgGenerator>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -138,6 +140,33 @@ TEST(PainterSurface, DecimatedTraceEqualsFullTracePixelForPixel) {
             }
         }
     }
+}
+
+// Vector output is not reduced: a trace of n points is one polyline of n points, and an XOR line
+// shows the colour XOR gives on white.
+TEST(PainterSurface, VectorDevicesGetEverySegment) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(1200, 800));
+        svg.setViewBox(QRect(0, 0, 1200, 800));
+        PainterSurface s(SurfaceKind::Picture, &svg);
+        s.Scale(-2, 11, 12, -2);
+        s.Polyline(Trace(1, 5000));
+        s.SetDrawMode(DrawMode::Xor);
+        s.SetForeColor(kCyan);
+        s.Line(5, 0, 5, 10);
+        s.Finish();
+    }
+    const QString text = QString::fromUtf8(buffer.data());
+    const qsizetype at = text.indexOf("points=\"");
+    ASSERT_GE(at, 0);
+    const qsizetype end = text.indexOf('"', at + 8);
+    const QString points = text.mid(at + 8, end - at - 8).trimmed();
+    EXPECT_EQ(points.split(' ', Qt::SkipEmptyParts).size(), 5000);
+    EXPECT_TRUE(text.contains("stroke=\"#ff0000\"")) << "cyan XOR on white paper is red";
 }
 
 TEST(PainterSurface, DecimationKeepsFirstExtremesAndLastPerColumn) {
