@@ -32,6 +32,7 @@ void MainWindow::ReportFileError(const char* title, int number, const std::strin
 }
 
 bool MainWindow::MaySaveChanges() {
+    TakeTitle();
     if (!dataValid_ || !IsTrue(s_.design.DesignChanged)) return true;
     std::string name = s_.design.DesignFileName;
     Answer a = s_.host.MsgBox("The design " + name + " has changed.\r\n\r\nDo you want to save the changes?",
@@ -65,12 +66,7 @@ void MainWindow::FileOpen() {
         // Another design replaces unsaved edits only after asking; the same design is the
         // reader's own question ("Revert to the saved file ?").
         if (!SamePath(*path, s_.design.DesignFileName) && !MaySaveChanges()) return;
-        s_.design.DesignFileName = *path;
-        core::ReadDesign(s_, *path);
-        EnableItems(true);
-        s_.host.SetWaitCursor(true);
-        SelectCurrentPlot();
-        s_.host.SetWaitCursor(false);
+        ReadAndShow(*path);
     } catch (const QuellonError& e) {
         ReportFileError("File Open", e.number, e.description);
     }
@@ -80,30 +76,26 @@ void MainWindow::OpenListedFile(int index) {
     if (index < 1 || index >= static_cast<int>(fileArray_.size())) return;
     std::string path = fileArray_[static_cast<size_t>(index)]->data().toString().toStdString();
     if (!SamePath(path, s_.design.DesignFileName) && !MaySaveChanges()) return;
-    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] {
-        s_.design.DesignFileName = path;
-        core::ReadDesign(s_, path);
-        EnableItems(true);
-        s_.host.SetWaitCursor(true);
-        SelectCurrentPlot();
-        s_.host.SetWaitCursor(false);
-    });
+    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] { ReadAndShow(path); });
 }
 
 void MainWindow::OpenPath(const std::string& path) {
-    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] {
-        s_.design.DesignFileName = path;
-        core::ReadDesign(s_, path);
-        EnableItems(true);
-        s_.host.SetWaitCursor(true);
-        SelectCurrentPlot();
-        s_.host.SetWaitCursor(false);
-    });
+    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] { ReadAndShow(path); });
+}
+
+// Step 4 of File Open runs also when the read failed or was declined: the window becomes valid
+// and shows whatever the design fields hold.
+void MainWindow::ReadAndShow(const std::string& path) {
+    WaitCursor wait(s_.host);
+    s_.design.DesignFileName = path;
+    core::ReadDesign(s_, path);
+    EnableItems(true);
+    SelectCurrentPlot();
 }
 
 void MainWindow::FileSave() {
     try {
-        if (txtEdit_->hasFocus()) s_.design.DesignTitle = TitleBoxText();
+        TakeTitle();
         // The design writer asks "Overwrite existing file?" itself: the dialog does not ask twice.
         FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
         auto path = s_.host.SaveFileDialog(spec);
@@ -118,7 +110,7 @@ void MainWindow::FileSave() {
 
 void MainWindow::FileClose() {
     try {
-        if (txtEdit_->hasFocus()) s_.design.DesignTitle = TitleBoxText();
+        TakeTitle();
         QString data = QString::fromStdString(DataFolder(s_));
         if (QDir(data).exists()) QDir::setCurrent(data);
         core::WriteDesign(s_, s_.design.DesignFileName);
@@ -136,14 +128,8 @@ void MainWindow::SaveGraphData() {
         FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), "GRAPH1.DAT", false};
         auto path = s_.host.SaveFileDialog(spec);
         if (!path) Raise(kErrCancel);
-        s_.host.SetWaitCursor(true);
-        try {
-            core::WriteGraphData(s_, *path);
-        } catch (...) {
-            s_.host.SetWaitCursor(false);
-            throw;
-        }
-        s_.host.SetWaitCursor(false);
+        WaitCursor wait(s_.host);
+        core::WriteGraphData(s_, *path);
     } catch (const QuellonError& e) {
         ReportFileError("Open Error", e.number, e.description);
     }

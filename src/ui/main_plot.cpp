@@ -99,17 +99,11 @@ void MainWindow::PlotType_Click(int index) {
 
 void MainWindow::Recalc() {
     Trapped(s_.host, "Recalc", kModule, [&] {
-        s_.host.SetWaitCursor(true);
+        WaitCursor wait(s_.host);
         s_.design.DesignChanged = kTrue;
         cursor1_->setEnabled(true);
         CursorOff();
-        try {
-            SelectCurrentPlot();
-        } catch (...) {
-            s_.host.SetWaitCursor(false);
-            throw;
-        }
-        s_.host.SetWaitCursor(false);
+        SelectCurrentPlot();
     });
 }
 
@@ -125,9 +119,11 @@ void MainWindow::InstallCoreCommands() {
     if (core::CanCalculate()) {
         // Calculates the responses from the inputs; a stored result is an edit of the design.
         commands_["mnuInputCalc"].run = [this] {
-            s_.host.SetWaitCursor(true);
-            bool ok = core::CalculateResponses(s_);
-            s_.host.SetWaitCursor(false);
+            bool ok = false;
+            {
+                WaitCursor wait(s_.host);
+                ok = core::CalculateResponses(s_);
+            }
             if (ok) Recalc();
         };
     }

@@ -222,16 +222,8 @@ void MainWindow::CopyGraph() {
 
 void MainWindow::CopyGraphData() {
     Trapped(s_.host, "mnuEditCopyGraphData_Click", kModule, [&] {
-        s_.host.SetWaitCursor(true);
-        std::string text;
-        try {
-            text = core::GraphDataText(s_);
-        } catch (...) {
-            s_.host.SetWaitCursor(false);
-            throw;
-        }
-        s_.host.SetClipboardText(text);
-        s_.host.SetWaitCursor(false);
+        WaitCursor wait(s_.host);
+        s_.host.SetClipboardText(core::GraphDataText(s_));
     });
 }
 

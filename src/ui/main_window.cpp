@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -425,7 +426,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 // ---- Load, state and title -----------------------------------------------------------------
 
 void MainWindow::Load() {
-    s_.host.SetWaitCursor(true);
+    WaitCursor wait(s_.host);
     LoadSettings();
     EnableItems(false);
     // 0.8 of the screen in each direction, centred; never below half the screen.
@@ -439,7 +440,6 @@ void MainWindow::Load() {
         move(avail.center() - QPoint(want.width() / 2, want.height() / 2));
     }
     InitGrids();
-    s_.host.SetWaitCursor(false);
     loaded_ = true;
 }
 
@@ -461,6 +461,7 @@ void MainWindow::EnableItems(bool state) {
         if (state) {
             SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
             txtEdit_->setPlainText(QString::fromStdString(s_.design.DesignTitle));
+            txtEdit_->document()->setModified(false);
         } else {
             SetWindowTitleText("Quellon DURI: Untitled");
             txtEdit_->clear();
@@ -537,9 +538,7 @@ void MainWindow::UpdateFileMenu() {
 // ---- Closing -------------------------------------------------------------------------------
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
-    if (o == txtEdit_ && e->type() == QEvent::FocusOut && dataValid_) {
-        s_.design.DesignTitle = txtEdit_->toPlainText().toStdString();
-    }
+    if (o == txtEdit_ && e->type() == QEvent::FocusOut) TakeTitle();
     if (e->type() == QEvent::MouseButtonDblClick &&
         (o == fraAtten_ || o == lblAttenLength_ || o == lblAttenRate_ || o == lblAttenFreq_ || o == lblAttenExp_)) {
         Run("mnuOptionsItem_2");
@@ -550,7 +549,7 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
 
 void MainWindow::closeEvent(QCloseEvent* e) {
     // The title box keeps its text in the design when the window closes with the focus in it.
-    if (dataValid_ && txtEdit_->hasFocus()) s_.design.DesignTitle = txtEdit_->toPlainText().toStdString();
+    TakeTitle();
     if (!MaySaveChanges()) {
         e->ignore();
         return;
@@ -560,6 +559,16 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::EndProgram() { close(); }
+
+void MainWindow::TakeTitle() {
+    // Only what the user typed: the box is unmodified after the window fills it.
+    if (!dataValid_ || !txtEdit_->document()->isModified()) return;
+    txtEdit_->document()->setModified(false);
+    std::string text = TitleBoxText();
+    if (text == s_.design.DesignTitle) return;
+    s_.design.DesignTitle = text;
+    s_.design.DesignChanged = kTrue;  // a new title is an edit the save-changes question protects
+}
 
 void MainWindow::ShowAbout() {
     Trapped(s_.host, "mnuHelpItem_Click", kModule, [&] {

@@ -25,6 +25,18 @@ namespace quellon::ui {
 
 class PlotPicture;
 
+// The wait cursor for the life of a scope, restored however the scope ends.
+class WaitCursor {
+public:
+    explicit WaitCursor(Host& h) : host_(h) { host_.SetWaitCursor(true); }
+    ~WaitCursor() { host_.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Host& host_;
+};
+
 // The View entries: control name and the plot number each selects.
 const std::vector<std::pair<std::string, int>>& ViewCommands();
 class HelpWindow;
@@ -136,6 +148,8 @@ private:
     void AfterPlotChange();  // what the drawing asks of the window
     bool CheckHelpFile();
     std::string TitleBoxText() const;
+    void TakeTitle();  // the title box's text into the design (an edit when it differs)
+    void ReadAndShow(const std::string& path);  // read a design, valid state, current plot
     void SyncPlotTypeList();
     void SetTitleFont();
     void SetWindowTitleText(const std::string& title);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "window_fixture.h"
 
@@ -84,8 +85,10 @@ TEST_F(FileTest, NewAndCloseReturnToTheNotValidState) {
 
 TEST_F(FileTest, SaveAsWritesTheDesignUnderTheNewName) {
     Open(Path("DATA/a.dat"));
-    window->findChild<QPlainTextEdit*>("txtEdit")->setFocus();
-    window->findChild<QPlainTextEdit*>("txtEdit")->setPlainText("Renamed probe");
+    auto* title = window->findChild<QPlainTextEdit*>("txtEdit");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, "Renamed probe");
     host.saveDialogAnswers.push_back(Path("DATA/new.dat"));
     Trigger("mnuFileItem_2");
     ASSERT_EQ(host.saveDialogs.size(), 1u);
@@ -139,10 +142,19 @@ TEST_F(FileTest, OpeningAnotherDesignAsksToSaveTheEdits) {
 
 TEST_F(FileTest, ExitAsksToSaveTheEdits) {
     Open(Path("DATA/a.dat"));
-    session->design.DesignChanged = kTrue;
+    EXPECT_EQ(host.waitCursorDepth, 0);  // every wait cursor was restored
+    // A title typed into the title box is an edit too.
+    auto* title = window->findChild<QPlainTextEdit*>("txtEdit");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, "A new title");
+    EXPECT_FALSE(IsTrue(session->design.DesignChanged));
     host.answers = {Answer::Cancel};
     Trigger("mnuFileItem_8");
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(session->design.DesignTitle, "A new title");
+    EXPECT_TRUE(IsTrue(session->design.DesignChanged));
+    ASSERT_EQ(host.boxes.size(), 1u);
     host.answers = {Answer::No};
     Trigger("mnuFileItem_8");
     EXPECT_FALSE(window->isVisible());
