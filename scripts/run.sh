@@ -8,9 +8,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target quellon quellon-cli quellon_data
 
 BIN=build/bin
-# The sample design: the bundled one named "sample" when there is one, else the first design.
+# The sample design: the bundled transducer with a burst excitation (every plot has data), else
+# the 5 MHz imaging element, else the first design there is.
 SAMPLE=""
-for f in "$BIN"/DATA/[Ss]ample*.dat "$BIN"/DATA/*.dat "$BIN"/DATA/*.DAT; do
+for f in "$BIN/DATA/Tuned cable burst 2.25MHz.dat" "$BIN/DATA/Imaging 5MHz.dat" "$BIN"/DATA/*.dat "$BIN"/DATA/*.DAT; do
   if [ -f "$f" ]; then SAMPLE="$f"; break; fi
 done
 
