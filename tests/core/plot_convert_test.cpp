@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "plot/axis_scaling.h"
 #include "plot/conversions.h"
 #include "plot/plot_select.h"
 #include "plot_test_support.h"
@@ -135,6 +137,46 @@ TEST(WfmConvert, ExcitationResponseFillsThreePanels) {
     EXPECT_EQ(p.ExciteData[10].im, g.ExciteSpecDb[10]);
     EXPECT_EQ(p.PlotData[10].im, g.ExcRespSpecDb[10]);
     EXPECT_TRUE(t.host.boxes.empty());
+}
+
+TEST(LimitPdata, BoundsMagnitudesKeepsZeros) {
+    TestSession t;
+    t.s.design.NumFreqPoints = 3;
+    auto& pd = t.s.plot.PlotData;
+    pd[0] = {1e39, -1e39};
+    pd[1] = {1e-39, -1e-40};
+    pd[2] = {0, std::numeric_limits<double>::infinity()};
+    pd[3] = {-std::numeric_limits<double>::infinity(), 5};
+    LimitPdata(t.s);
+    EXPECT_EQ(pd[0].re, 1E38);
+    EXPECT_EQ(pd[0].im, -1E38);
+    EXPECT_EQ(pd[1].re, 1E-38);
+    EXPECT_EQ(pd[1].im, -1E-38);
+    EXPECT_EQ(pd[2].re, 0);
+    EXPECT_EQ(pd[2].im, 1E38);
+    EXPECT_EQ(pd[3].re, -1E38);
+    EXPECT_EQ(pd[3].im, 5);
+}
+
+TEST(PrepareAxes, PeakTextsOfWaveformPlots) {
+    TestSession t;
+    auto& p = t.s.plot;
+    p.PlotNo = 16;
+    p.PlotTypeListIndex = 0;
+    p.PeakAmpl = 0.5f;
+    PrepareAxes(t.s);
+    EXPECT_EQ(p.PeakText, "Pk Ampl = -6.02 dB re 1 Pa/V");
+    EXPECT_EQ(p.PeakCaption, p.PeakText);
+    p.PlotNo = 34;
+    p.PeakAmpl = 0.1f;
+    p.ImpulsePeak = 2;
+    PrepareAxes(t.s);
+    EXPECT_EQ(p.PeakCaption, "Pk Ampl = -20.00 dB re 1 V/V\r\nImpulse = 6.02 dB re 1 V/V");
+    EXPECT_EQ(p.PeakText, "Pk Ampl = -20.00 dB re 1 V/V Impulse = 6.02 dB re 1 V/V");
+    // Frequency plots leave the caption alone.
+    p.PlotNo = 14;
+    PrepareAxes(t.s);
+    EXPECT_EQ(p.PeakText, "Pk Ampl = -20.00 dB re 1 V/V Impulse = 6.02 dB re 1 V/V");
 }
 
 TEST(PlotConvertDataType, DrawsThroughTheHookOnceScalesAreReady) {
