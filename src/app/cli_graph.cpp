@@ -93,10 +93,9 @@ int ShowPlotForCommand(Session& s, const Args& args, std::string_view command) {
         const auto& list = s.plot.PlotTypeList;
         if (*form >= static_cast<long>(list.size())) {
             std::string entries;
-            for (size_t i = 0; i < list.size(); ++i)
-                entries += "\n  " + std::to_string(i) + "  " + list[i];
-            std::cerr << "quellon-cli: plot " << n << " has no form " << *form << "; its forms are:" << entries
-                      << "\n";
+            for (size_t i = 0; i < list.size(); ++i) entries += "\n  " + std::to_string(i) + "  " + list[i];
+            std::cerr << "quellon-cli: plot " << n << " has no form " << *form
+                      << "; its forms are:" << entries << "\n";
             return kExitUsage;
         }
         if (*form != s.plot.PlotTypeListIndex) PlotTypeChosen(s, static_cast<int>(*form));
@@ -118,7 +117,8 @@ int CmdGraphData(int argc, char** argv) {
         const bool existed = FileExists(*out);
         if (!SaveGraphData(s, *out)) {
             if (existed && !args->Has("--yes"))
-                std::cerr << "quellon-cli: " << *out << " exists and was not overwritten (use --yes to replace it)\n";
+                std::cerr << "quellon-cli: " << *out
+                          << " exists and was not overwritten (use --yes to replace it)\n";
             else
                 std::cerr << "quellon-cli: could not write the graph data file " << *out << "\n";
             return kExitFailed;

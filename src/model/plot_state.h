@@ -28,33 +28,33 @@ struct PlotState {
     PlotState();
 
     // ---- Remembered in the settings file -------------------------------------------------
-    int16_t PlotNo = 0;                          // current plot number (11..53)
+    int16_t PlotNo = 0;                                 // current plot number (11..53)
     std::array<int16_t, kPlotNumbers> PlotListIndex{};  // list entry last chosen, per plot number
-    int16_t FaceDispSel = 0;                     // face layer of plot 51 = its dispersion slot (1..10)
-    int16_t BackDispSel = 0;                     // dispersion slot of plot 53: back layer k is 11 + k
-    int16_t ReportDetail = 0;                    // 1 full, 2 partial input report
-    int16_t PhaseMode = 0;                       // 0 phase within +/-180, 1 unwrapped, 2 delay
-    int16_t TitleFontIndex = 0;                  // title text 8 + 2 x index points
-    double LogRange = 0;                         // dB range of logarithmic axes (1..200)
-    float TimeWindowPct = 0;                     // % of the time record shown when TimeAuto (0.25..99.5)
-    float AmplWindowPct = 0;                     // % of the span used by amplitude autoscale (5..100)
+    int16_t FaceDispSel = 0;                            // face layer of plot 51 = its dispersion slot (1..10)
+    int16_t BackDispSel = 0;                            // dispersion slot of plot 53: back layer k is 11 + k
+    int16_t ReportDetail = 0;                           // 1 full, 2 partial input report
+    int16_t PhaseMode = 0;                              // 0 phase within +/-180, 1 unwrapped, 2 delay
+    int16_t TitleFontIndex = 0;                         // title text 8 + 2 x index points
+    double LogRange = 0;                                // dB range of logarithmic axes (1..200)
+    float TimeWindowPct = 0;  // % of the time record shown when TimeAuto (0.25..99.5)
+    float AmplWindowPct = 0;  // % of the span used by amplitude autoscale (5..100)
 
     // ---- Derived by a successful settings read -------------------------------------------
-    int16_t LastPlotNo = 0;                      // plot number of the previous PlotSelect
-    std::string CursorBlank;                     // 102 blanks: erases the cursor readout
-    int16_t LastListIndex = 0;                   // list entry chosen last; -1 after the settings read
+    int16_t LastPlotNo = 0;     // plot number of the previous PlotSelect
+    std::string CursorBlank;    // 102 blanks: erases the cursor readout
+    int16_t LastListIndex = 0;  // list entry chosen last; -1 after the settings read
 
     // Whether a choice in the plot-type list (and the display dialogs) rewrites the settings
     // file. The desktop leaves it on; the command line turns it off and never writes settings.
     bool WriteSettingsOnChange = true;
 
     // ---- Selection (PlotSelect) ----------------------------------------------------------
-    std::string PlotTitle;                       // drawn above the graph, used by the exports
-    Flag AmplAuto = kTrue;                       // automatic amplitude scaling
-    Flag FreqAuto = kTrue;                       // automatic frequency window
-    Flag TimeAuto = kTrue;                       // automatic time window (TimeWindowPct of the record)
-    Flag SecondTrace = kTrue;                    // a second trace on the right-hand axis
-    Flag HasSpectrum = kFalse;                   // a waveform plot also shows its spectrum
+    std::string PlotTitle;      // drawn above the graph, used by the exports
+    Flag AmplAuto = kTrue;      // automatic amplitude scaling
+    Flag FreqAuto = kTrue;      // automatic frequency window
+    Flag TimeAuto = kTrue;      // automatic time window (TimeWindowPct of the record)
+    Flag SecondTrace = kTrue;   // a second trace on the right-hand axis
+    Flag HasSpectrum = kFalse;  // a waveform plot also shows its spectrum
 
     // Plot-type list: entries and the selected index (-1 none). The window's list mirrors it.
     std::vector<std::string> PlotTypeList;
@@ -82,8 +82,8 @@ struct PlotState {
     // PulseWidthTable: row 0 titles, row 1 units, rows 2..4 one per level.
     CFBWTableType CFBWTable{{{"Level", "Center", "Band", "Band"}, {"", "Freq", "Width", "Width"}}};
     PulseWidthTableType PulseWidthTable{{{"Level", "Width"}}};
-    float PeakAmpl = 0;                      // peak magnitude of the last waveform analysed
-    float ImpulsePeak = 0;                   // impulse peak kept for the excitation-response plots
+    float PeakAmpl = 0;     // peak magnitude of the last waveform analysed
+    float ImpulsePeak = 0;  // impulse peak kept for the excitation-response plots
 
     // Peak description of the current waveform plot (kept for the exports) and the text of the
     // main window's peak caption label (one or two lines).
@@ -91,9 +91,9 @@ struct PlotState {
     std::string PeakCaption = "Peak ampl = 00.00 dB re 1V/V";
 
     // ---- Axis scaling --------------------------------------------------------------------
-    float Y1Max = 0, Y1Min = 0, Y2Max = 0, Y2Min = 0;  // amplitude ranges, left and right
-    float Y1Engr = 1, Y2Engr = 1;                      // engineering multipliers (powers of 1000)
-    std::string Y1Prefix, Y2Prefix;                    // their prefixes ("m", "K", ...)
+    float Y1Max = 0, Y1Min = 0, Y2Max = 0, Y2Min = 0;        // amplitude ranges, left and right
+    float Y1Engr = 1, Y2Engr = 1;                            // engineering multipliers (powers of 1000)
+    std::string Y1Prefix, Y2Prefix;                          // their prefixes ("m", "K", ...)
     std::string Y1MaxText, Y1MinText, Y2MaxText, Y2MinText;  // value / multiplier, "##0.##0"
 
     std::string LeftName, LeftUnit, RightName, RightUnit;  // axis names and units
@@ -102,7 +102,7 @@ struct PlotState {
     int32_t PlotFirst = 0, PlotLast = 0;  // first and last point index shown (x window)
     float FStart = 0, FStop = 0;          // frequency window, Hz
     std::string FStartText, FStopText;
-    double TStart = 0, TStop = 0;         // time window, s
+    double TStart = 0, TStop = 0;  // time window, s
     std::string TStartText, TStopText, TMaxText;
 
     // Time display unit (GetTimeScale). Scale 0 means none chosen yet; GetTimeScale falls back to

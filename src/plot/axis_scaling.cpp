@@ -8,8 +8,8 @@
 #include "model/session.h"
 #include "plot/catalogue.h"
 #include "plot/plot_log.h"
-#include "signal/time_scale.h"
 #include "signal/classic_math.h"
+#include "signal/time_scale.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -41,9 +41,12 @@ void NiceLinearAxis(float& max, float& min, float& engr) {
         AdjustMag(max, min, engr);
     }
     if (max == min) {
-        if (max == 0) max = 1;
-        else if (max > 0) max = static_cast<float>(1.2 * max);
-        else max = static_cast<float>(0.8 * max);
+        if (max == 0)
+            max = 1;
+        else if (max > 0)
+            max = static_cast<float>(1.2 * max);
+        else
+            max = static_cast<float>(0.8 * max);
     }
 }
 
@@ -83,8 +86,10 @@ std::string AxisText(float value, float engr) { return Format(ClassicDiv(value, 
 void Limit(float& max, float& min) {
     auto bound = [](float& v) {
         const float a = std::fabs(v);
-        if (a > 1E12f) v = static_cast<float>(Sgn(v)) * 1E12f;
-        else if (a < 1E-12f && v != 0) v = static_cast<float>(Sgn(v)) * 1E-12f;
+        if (a > 1E12f)
+            v = static_cast<float>(Sgn(v)) * 1E12f;
+        else if (a < 1E-12f && v != 0)
+            v = static_cast<float>(Sgn(v)) * 1E-12f;
     };
     bound(max);
     bound(min);
@@ -118,12 +123,16 @@ void AdjustMag(float& max, float& min, float& multiplier) {
     const double ea = std::floor(log10v(std::fabs(static_cast<double>(max))));
     const double eb = std::floor(log10v(std::fabs(static_cast<double>(min))));
     if (eb < ea) {
-        if (Sgn(max) == Sgn(min)) min = 0;
-        else min = static_cast<float>(std::pow(10.0, ea) * Sgn(min));
+        if (Sgn(max) == Sgn(min))
+            min = 0;
+        else
+            min = static_cast<float>(std::pow(10.0, ea) * Sgn(min));
     }
     if (ea < eb) {
-        if (Sgn(max) == Sgn(min)) max = 0;
-        else max = static_cast<float>(std::pow(10.0, eb) * Sgn(max));
+        if (Sgn(max) == Sgn(min))
+            max = 0;
+        else
+            max = static_cast<float>(std::pow(10.0, eb) * Sgn(max));
     }
     const double larger = std::fabs(max) > std::fabs(min) ? std::fabs(max) : std::fabs(min);
     double e = 3 * std::floor(log10v(larger) / 3);
@@ -136,16 +145,26 @@ void AdjustMag(float& max, float& min, float& multiplier) {
 std::string EngrScale(float multiplier) {
     const double k = std::floor(log10v(multiplier) + 0.5);
     switch (static_cast<int>(k)) {
-        case -12: return "p";
-        case -9: return "n";
-        case -6: return "u";
-        case -3: return "m";
-        case 0: return "";
-        case 3: return "K";
-        case 6: return "M";
-        case 9: return "G";
-        case 12: return "T";
-        default: return "?";
+        case -12:
+            return "p";
+        case -9:
+            return "n";
+        case -6:
+            return "u";
+        case -3:
+            return "m";
+        case 0:
+            return "";
+        case 3:
+            return "K";
+        case 6:
+            return "M";
+        case 9:
+            return "G";
+        case 12:
+            return "T";
+        default:
+            return "?";
     }
 }
 
@@ -226,7 +245,8 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
         if (IsTrue(autoScale)) {
             if (!IsTimePlot(n)) {
                 const double pct = EffectiveAmplWindowPct(p.AmplWindowPct);
-                const int32_t h = static_cast<int32_t>(std::floor((1 - pct / 100) * 0.5 * (p.PlotLast - p.PlotFirst)));
+                const int32_t h =
+                    static_cast<int32_t>(std::floor((1 - pct / 100) * 0.5 * (p.PlotLast - p.PlotFirst)));
                 int32_t i1 = p.PlotFirst + h;
                 int32_t i2 = p.PlotLast - h;
                 if (i1 >= i2) i2 = i1 + 1;
@@ -248,8 +268,10 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
                     LogAutoRange(s, 0, d.NumFreqPoints, data);
                     specMax = p.Y2Max;
                 }
-                if (IsTrue(p.LogScale)) LogAutoRange(s, p.PlotFirst, p.PlotLast, data);
-                else AutoRange(s, p.PlotFirst, p.PlotLast, data);
+                if (IsTrue(p.LogScale))
+                    LogAutoRange(s, p.PlotFirst, p.PlotLast, data);
+                else
+                    AutoRange(s, p.PlotFirst, p.PlotLast, data);
                 if (IsTrue(p.HasSpectrum)) {
                     p.Y2Max = specMax;
                     p.Y2Engr = 1;  // the spectrum axis is in decibels
@@ -267,8 +289,10 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
             } else if ((n >= 12 && n <= 15) || (n >= 22 && n <= 25) || n == 31 || n == 32) {
                 if (e == 0) p.Y1Min = 0;
                 if (e == 1) {
-                    if (n == 32) p.Y1Max = ToSingle(p.Y1Min + logRange);  // loss anchored at its minimum
-                    else p.Y1Min = ToSingle(p.Y1Max - logRange);
+                    if (n == 32)
+                        p.Y1Max = ToSingle(p.Y1Min + logRange);  // loss anchored at its minimum
+                    else
+                        p.Y1Min = ToSingle(p.Y1Max - logRange);
                 }
                 if (p.PhaseMode == 0) {
                     p.Y2Min = -180;
@@ -351,26 +375,53 @@ void GetAmplLabels(Session& s, int n) {
         switch (n) {
             case 11:
                 switch (e) {
-                    case 0: set("Z", "Ohms", "Theta", "Degrees"); break;
-                    case 1: set("Y", "Siemens", "Theta", "Degrees"); break;
-                    case 2: set("R", "Ohms", "X", "Ohms"); break;
-                    case 3: set("G", "Siemens", "B", "Siemens"); break;
-                    case 4: set("Log Z", "dB", "Theta", "Degrees"); break;
-                    case 5: set("Log Y", "dB", "Theta", "Degrees"); break;
-                    default: set("", "", "", ""); break;
+                    case 0:
+                        set("Z", "Ohms", "Theta", "Degrees");
+                        break;
+                    case 1:
+                        set("Y", "Siemens", "Theta", "Degrees");
+                        break;
+                    case 2:
+                        set("R", "Ohms", "X", "Ohms");
+                        break;
+                    case 3:
+                        set("G", "Siemens", "B", "Siemens");
+                        break;
+                    case 4:
+                        set("Log Z", "dB", "Theta", "Degrees");
+                        break;
+                    case 5:
+                        set("Log Y", "dB", "Theta", "Degrees");
+                        break;
+                    default:
+                        set("", "", "", "");
+                        break;
                 }
                 break;
             case 21:
             case 41:
             case 42:
                 switch (e) {
-                    case 0: set("Z", "Rayls", "Theta", "Degrees"); break;
-                    case 1: set("Y", "Rayls^-1", "Theta", "Degrees"); break;
-                    case 2: set("R", "Rayls", "X", "Rayls"); break;
-                    case 3: set("G", "Rayls^-1", "B", "Rayls^-1"); break;
-                    case 4: set("Log Z", "dB", "Theta", "Degrees"); break;
-                    case 5: set("Log Y", "dB", "Theta", "Degrees"); break;
-                    default: break;
+                    case 0:
+                        set("Z", "Rayls", "Theta", "Degrees");
+                        break;
+                    case 1:
+                        set("Y", "Rayls^-1", "Theta", "Degrees");
+                        break;
+                    case 2:
+                        set("R", "Rayls", "X", "Rayls");
+                        break;
+                    case 3:
+                        set("G", "Rayls^-1", "B", "Rayls^-1");
+                        break;
+                    case 4:
+                        set("Log Z", "dB", "Theta", "Degrees");
+                        break;
+                    case 5:
+                        set("Log Y", "dB", "Theta", "Degrees");
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case 12:
@@ -409,22 +460,28 @@ void GetAmplLabels(Session& s, int n) {
                 break;
             case 16:
             case 17:
-                if (logEntry) setLeft("Po/Vi", "dB");
-                else setLeft(" Po/Vi", "Pa/V");
+                if (logEntry)
+                    setLeft("Po/Vi", "dB");
+                else
+                    setLeft(" Po/Vi", "Pa/V");
                 waveformRule("Po/Vi");
                 p.PeakUnit = "Pa/V";
                 break;
             case 26:
             case 27:
-                if (logEntry) setLeft("Vo/Pi", "dB V/MPa");
-                else setLeft("Vo/Pi", "V/MPa");
+                if (logEntry)
+                    setLeft("Vo/Pi", "dB V/MPa");
+                else
+                    setLeft("Vo/Pi", "V/MPa");
                 waveformRule("Vo/Pi");
                 p.PeakUnit = "V/MPa";
                 break;
             case 33:
             case 34:
-                if (logEntry) setLeft("Vo/Vi", "dB");
-                else setLeft(" Vo/Vi", "V/V");
+                if (logEntry)
+                    setLeft("Vo/Vi", "dB");
+                else
+                    setLeft(" Vo/Vi", "V/V");
                 waveformRule("Vo/Vi");
                 p.PeakUnit = "V/V";
                 break;

@@ -13,35 +13,35 @@ const std::vector<PlotInfo>& PlotCatalogue() {
         {11, "Electrical Input Impedance", 1, S::ZinElec, 0, 0, false, false, X::None, false, false, true},
         {12, "Voltage Reflection Coefficient - V(refl)/V(inc)", 2, S::ElecRefl, 0, 0, true, false, X::None,
          false, false, true},
-        {13, "Transmit Efficiency - Po(acoustic)/Pi(electric)", 2, S::EffTx, 10, 1, true, false, X::None, false,
-         false, false},
+        {13, "Transmit Efficiency - Po(acoustic)/Pi(electric)", 2, S::EffTx, 10, 1, true, false, X::None,
+         false, false, false},
         {14, "Transmit Transfer Function - P(Pascals)/V(Tx)", 2, S::TxTF, 20, 1, true, true, X::None, false,
          false, true},
         {15, "Transmit Power Transfer Function - Pout(acoust)/Pavail(elec)", 2, S::TxTF, 20, 1, false, false,
          X::TxPowerRatio, false, false, false},
         {16, "Transmit Impulse Response - P(Pascals)/V(Tx)", 3, S::TxTF, 20, 1, false, false, X::None, true,
          false, true},
-        {17, "Transmit Excitation Response - P(Pascals)/V(Tx)", 3, S::TxTF, 20, 1, false, false, X::None, true,
-         true, true},
+        {17, "Transmit Excitation Response - P(Pascals)/V(Tx)", 3, S::TxTF, 20, 1, false, false, X::None,
+         true, true, true},
         {21, "Acoustical Input Impedance", 1, S::ZinAc, 0, 0, false, false, X::None, false, false, true},
         {22, "Pressure Reflection Coefficient - P(refl)/P(inc)", 2, S::AcRefl, 0, 0, true, false, X::None,
          false, false, true},
-        {23, "Receive Efficiency - Po(electric)/Pi(acoustic)", 2, S::EffRx, 10, 1, true, false, X::None, false,
-         false, false},
+        {23, "Receive Efficiency - Po(electric)/Pi(acoustic)", 2, S::EffRx, 10, 1, true, false, X::None,
+         false, false, false},
         {24, "Receive Transfer Function - V(Rx)/P(Pascals)", 2, S::RxTFDoubled, 20, 1, true, true, X::None,
          false, false, true},
         {25, "Receive Power Transfer Function - Pout(elec)/Pavail(acoust)", 2, S::RxTF, 20, 1, false, false,
          X::RxPowerRatio, false, false, false},
         {26, "Receive Impulse Response - V(Rx)/P(Pascals)", 3, S::RxTFDoubled, 20, 1, false, false, X::None,
          true, false, true},
-        {27, "Receive Excitation Response - V(Rx)/P(Pascals)", 3, S::RxTFDoubled, 20, 1, false, false, X::None,
-         true, true, true},
-        {31, "Two-way Transfer Function - V(Rx)/V(Tx)", 2, S::TwoWay, 20, 2, true, true, X::None, false, false,
-         true},
+        {27, "Receive Excitation Response - V(Rx)/P(Pascals)", 3, S::RxTFDoubled, 20, 1, false, false,
+         X::None, true, true, true},
+        {31, "Two-way Transfer Function - V(Rx)/V(Tx)", 2, S::TwoWay, 20, 2, true, true, X::None, false,
+         false, true},
         {32, "Two-way Insertion Loss - V(Rx)/V(Tx)", 2, S::TwoWay, 20, 2, true, true, X::InsertionLoss, false,
          false, true},
-        {33, "Pulse-Echo (Two-way) Impulse Response - V(Rx)/V(Tx)", 3, S::TwoWay, 20, 2, false, false, X::None,
-         true, false, true},
+        {33, "Pulse-Echo (Two-way) Impulse Response - V(Rx)/V(Tx)", 3, S::TwoWay, 20, 2, false, false,
+         X::None, true, false, true},
         {34, "Pulse-Echo (Two-way) Excitation Response - V(Rx)/V(Tx)", 3, S::TwoWay, 20, 2, false, false,
          X::None, true, true, true},
         {41, "Front Port Acoustic Load Impedance", 1, S::LoadFront, 0, 0, false, false, X::None, false, false,
@@ -90,14 +90,16 @@ std::vector<std::string> PlotTypeEntries(const Design& d, int kind) {
                     "Log Envel & Spectrum"};
         case 4: {
             std::vector<std::string> v;
-            for (int n = 1; n <= d.NumFaceLayers && n <= kMaxStackLayers; ++n) v.push_back("Face Layer " + LeadingBlank(n));
+            for (int n = 1; n <= d.NumFaceLayers && n <= kMaxStackLayers; ++n)
+                v.push_back("Face Layer " + LeadingBlank(n));
             return v;
         }
         case 5:
             return {"Piezo Layer"};
         case 6: {
             std::vector<std::string> v;
-            for (int n = 1; n <= d.NumBackLayers && n <= kMaxStackLayers; ++n) v.push_back("Back Layer " + LeadingBlank(n));
+            for (int n = 1; n <= d.NumBackLayers && n <= kMaxStackLayers; ++n)
+                v.push_back("Back Layer " + LeadingBlank(n));
             return v;
         }
         default:

@@ -13,21 +13,21 @@ struct Session;
 
 // The response copied into WorkData before the preparation steps.
 enum class PlotSource {
-    ZinElec,        // (ZinElecRe, ZinElecIm)
-    ElecRefl,       // (Z - XmtrZ) / (Z + XmtrZ), Z the electrical input impedance
-    EffTx,          // (EffTx, 0)
-    TxTF,           // (TxTFRe, TxTFIm)
-    ZinAc,          // (ZinAcRe, ZinAcIm)
-    AcRefl,         // (Zac - ZL) / (Zac + ZL), ZL the effective front load
-    EffRx,          // (EffRx, 0)
-    RxTFDoubled,    // (2 RxTFRe, 2 RxTFIm): per MPa of incident pressure
-    RxTF,           // (RxTFRe, RxTFIm), not doubled
-    TwoWay,         // (TwoWayTFRe, TwoWayTFIm)
-    LoadFront,      // (LoadFrontRe, LoadFrontIm)
-    LoadBack,       // (LoadBackRe, LoadBackIm)
-    DispFace,       // (VelDispData slot FaceDispSel, 0)
-    DispPiezo,      // (VelDispData slot 0, 0)
-    DispBack,       // (VelDispData slot BackDispSel, 0)
+    ZinElec,      // (ZinElecRe, ZinElecIm)
+    ElecRefl,     // (Z - XmtrZ) / (Z + XmtrZ), Z the electrical input impedance
+    EffTx,        // (EffTx, 0)
+    TxTF,         // (TxTFRe, TxTFIm)
+    ZinAc,        // (ZinAcRe, ZinAcIm)
+    AcRefl,       // (Zac - ZL) / (Zac + ZL), ZL the effective front load
+    EffRx,        // (EffRx, 0)
+    RxTFDoubled,  // (2 RxTFRe, 2 RxTFIm): per MPa of incident pressure
+    RxTF,         // (RxTFRe, RxTFIm), not doubled
+    TwoWay,       // (TwoWayTFRe, TwoWayTFIm)
+    LoadFront,    // (LoadFrontRe, LoadFrontIm)
+    LoadBack,     // (LoadBackRe, LoadBackIm)
+    DispFace,     // (VelDispData slot FaceDispSel, 0)
+    DispPiezo,    // (VelDispData slot 0, 0)
+    DispBack,     // (VelDispData slot BackDispSel, 0)
 };
 
 // A step that follows the attenuation and polar steps.
@@ -35,16 +35,16 @@ enum class PlotExtra { None, TxPowerRatio, RxPowerRatio, InsertionLoss };
 
 struct PlotInfo {
     int16_t number;
-    const char* title;       // dispersion plots 51 and 53 append the layer number
-    int16_t listKind;        // 1..6, see PlotTypeEntries
+    const char* title;  // dispersion plots 51 and 53 append the layer number
+    int16_t listKind;   // 1..6, see PlotTypeEntries
     PlotSource source;
-    int16_t attenFactor;     // decibel factor of AttenCalc (10 or 20); 0 = no attenuation step
-    int16_t attenPasses;     // 1 one way, 2 two way
-    bool polar;              // PolarConvert
-    bool delay;              // PhaseDelay
+    int16_t attenFactor;  // decibel factor of AttenCalc (10 or 20); 0 = no attenuation step
+    int16_t attenPasses;  // 1 one way, 2 two way
+    bool polar;           // PolarConvert
+    bool delay;           // PhaseDelay
     PlotExtra extra;
-    bool waveform;           // Waveform (inverse transform)
-    bool convolve;           // Convolve with the excitation
+    bool waveform;  // Waveform (inverse transform)
+    bool convolve;  // Convolve with the excitation
     bool secondTrace;
 };
 

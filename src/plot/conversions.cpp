@@ -6,11 +6,11 @@
 #include "model/session.h"
 #include "plot/axis_scaling.h"
 #include "plot/catalogue.h"
+#include "plot/checked.h"
 #include "plot/plot_log.h"
 #include "plot/preparation.h"
 #include "plot/statistics.h"
 #include "signal/classic_math.h"
-#include "plot/checked.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -45,8 +45,10 @@ void LimitPdata(Session& s) {
         const int32_t n = FreqPoints(s.design);
         auto bound = [](double& v) {
             const double a = std::fabs(v);
-            if (a > 1E38) v = Sgn(v) * 1E38;
-            else if (a < 1E-38 && v != 0) v = Sgn(v) * 1E-38;
+            if (a > 1E38)
+                v = Sgn(v) * 1E38;
+            else if (a < 1E-38 && v != 0)
+                v = Sgn(v) * 1E-38;
         };
         for (int32_t i = 0; i <= n; ++i) {
             bound(s.plot.PlotData[i].re);
@@ -137,7 +139,8 @@ void WfmConvert(Session& s, int e, int n, const std::vector<double>& inph, const
         const int32_t nf = FreqPoints(d);
         CheckSize(inph, t);
         CheckSize(quad, t);
-        if (dst.size() < static_cast<size_t>(t) || dst.size() < static_cast<size_t>(nf) + 1) Raise(kErrSubscript);
+        if (dst.size() < static_cast<size_t>(t) || dst.size() < static_cast<size_t>(nf) + 1)
+            Raise(kErrSubscript);
         if (e < 0 || e > 8) return;
         const bool logForm = (e == 2 || e == 5 || e == 8);
         auto& stat = p.StatData;
@@ -150,11 +153,21 @@ void WfmConvert(Session& s, int e, int n, const std::vector<double>& inph, const
             double y1, y2 = 0;
             switch (e) {
                 case 0:
-                case 6: y1 = a; break;
-                case 3: y1 = a; y2 = b; break;
+                case 6:
+                    y1 = a;
+                    break;
+                case 3:
+                    y1 = a;
+                    y2 = b;
+                    break;
                 case 4:
-                case 5: y1 = std::sqrt(a * a + b * b); y2 = std::fabs(a); break;
-                default: y1 = std::sqrt(a * a + b * b); break;  // envelopes 1, 2, 7, 8
+                case 5:
+                    y1 = std::sqrt(a * a + b * b);
+                    y2 = std::fabs(a);
+                    break;
+                default:
+                    y1 = std::sqrt(a * a + b * b);
+                    break;  // envelopes 1, 2, 7, 8
             }
             if (!Finite(y1)) Raise(kErrOverflow);
             stat[i] = logForm ? y1 : std::fabs(y1);
@@ -208,17 +221,25 @@ void VDispConvert(Session& s) {
         const int32_t nf = FreqPoints(d);
         int slot;
         switch (p.PlotNo) {
-            case 51: slot = p.FaceDispSel; break;
-            case 52: slot = 0; break;
-            case 53: slot = p.BackDispSel; break;
-            default: return;
+            case 51:
+                slot = p.FaceDispSel;
+                break;
+            case 52:
+                slot = 0;
+                break;
+            case 53:
+                slot = p.BackDispSel;
+                break;
+            default:
+                return;
         }
         const FreqArray& src = d.VelDispData.at(static_cast<size_t>(slot));
         for (int32_t i = 0; i <= nf; ++i) p.WorkData[i] = {Checked(src[i]), 0};
         PolarConvert(s, nf, p.WorkData, p.WorkData, 0);
         if (p.PlotNo == 51) p.PlotTitle = "Velocity dispersion in face layer" + LeadingBlank(p.FaceDispSel);
         if (p.PlotNo == 52) p.PlotTitle = "Velocity dispersion in piezoelectric layer";
-        if (p.PlotNo == 53) p.PlotTitle = "Velocity dispersion in back layer" + LeadingBlank(p.BackDispSel - 11);
+        if (p.PlotNo == 53)
+            p.PlotTitle = "Velocity dispersion in back layer" + LeadingBlank(p.BackDispSel - 11);
         for (int32_t i = 0; i <= nf; ++i) p.PlotData[i] = {p.WorkData[i].re, 0};
     });
 }
@@ -238,20 +259,28 @@ bool PlotConvertDataType(Session& s, int16_t n) {
             case 11:
             case 21:
             case 41:
-            case 42: ReImConvert(s, e); break;
+            case 42:
+                ReImConvert(s, e);
+                break;
             case 12:
             case 14:
             case 22:
             case 24:
             case 31:
-            case 32: LinLogConvert(s, e, 20); break;
+            case 32:
+                LinLogConvert(s, e, 20);
+                break;
             case 13:
             case 15:
             case 23:
-            case 25: LinLogConvert(s, e, 10); break;
+            case 25:
+                LinLogConvert(s, e, 10);
+                break;
             case 16:
             case 26:
-            case 33: WfmConvert(s, e, n, g.ImpulseRe, g.ImpulseIm, g.ImpulseSpecDb, p.PlotData); break;
+            case 33:
+                WfmConvert(s, e, n, g.ImpulseRe, g.ImpulseIm, g.ImpulseSpecDb, p.PlotData);
+                break;
             case 17:
             case 27:
             case 34:
@@ -262,8 +291,11 @@ bool PlotConvertDataType(Session& s, int16_t n) {
                 break;
             case 51:
             case 52:
-            case 53: VDispConvert(s); break;
-            default: break;
+            case 53:
+                VDispConvert(s);
+                break;
+            default:
+                break;
         }
         if (n == 12 || n == 22) {
             // No statistics for reflection coefficients.

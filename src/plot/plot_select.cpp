@@ -6,12 +6,12 @@
 #include "model/session.h"
 #include "model/settings_file.h"
 #include "plot/catalogue.h"
+#include "plot/checked.h"
 #include "plot/conversions.h"
 #include "plot/preparation.h"
 #include "signal/classic_math.h"
 #include "signal/convolve.h"
 #include "signal/waveform.h"
-#include "plot/checked.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -35,16 +35,24 @@ void CopySource(Session& s, const PlotInfo& info, int32_t n) {
     auto put = [&](int32_t i, double re, double im) { w[i] = {Checked(re), Checked(im)}; };
     for (int32_t i = 0; i <= n; ++i) {
         switch (info.source) {
-            case PlotSource::ZinElec: put(i, d.ZinElecRe[i], d.ZinElecIm[i]); break;
+            case PlotSource::ZinElec:
+                put(i, d.ZinElecRe[i], d.ZinElecIm[i]);
+                break;
             case PlotSource::ElecRefl: {
                 const double zr = d.ZinElecRe[i], zi = d.ZinElecIm[i];
                 const Cpx r = Ratio(zr - d.XmtrZ, zi, zr + d.XmtrZ, zi);
                 put(i, r.re, r.im);
                 break;
             }
-            case PlotSource::EffTx: put(i, d.EffTx[i], 0); break;
-            case PlotSource::TxTF: put(i, d.TxTFRe[i], d.TxTFIm[i]); break;
-            case PlotSource::ZinAc: put(i, d.ZinAcRe[i], d.ZinAcIm[i]); break;
+            case PlotSource::EffTx:
+                put(i, d.EffTx[i], 0);
+                break;
+            case PlotSource::TxTF:
+                put(i, d.TxTFRe[i], d.TxTFIm[i]);
+                break;
+            case PlotSource::ZinAc:
+                put(i, d.ZinAcRe[i], d.ZinAcIm[i]);
+                break;
             case PlotSource::AcRefl: {
                 const double zr = d.ZinAcRe[i], zi = d.ZinAcIm[i];
                 const double lr = d.LoadFrontRe[i], li = d.LoadFrontIm[i];
@@ -52,15 +60,33 @@ void CopySource(Session& s, const PlotInfo& info, int32_t n) {
                 put(i, r.re, r.im);
                 break;
             }
-            case PlotSource::EffRx: put(i, d.EffRx[i], 0); break;
-            case PlotSource::RxTFDoubled: put(i, 2 * d.RxTFRe[i], 2 * d.RxTFIm[i]); break;
-            case PlotSource::RxTF: put(i, d.RxTFRe[i], d.RxTFIm[i]); break;
-            case PlotSource::TwoWay: put(i, d.TwoWayTFRe[i], d.TwoWayTFIm[i]); break;
-            case PlotSource::LoadFront: put(i, d.LoadFrontRe[i], d.LoadFrontIm[i]); break;
-            case PlotSource::LoadBack: put(i, d.LoadBackRe[i], d.LoadBackIm[i]); break;
-            case PlotSource::DispFace: put(i, Slot(d, s.plot.FaceDispSel)[i], 0); break;
-            case PlotSource::DispPiezo: put(i, Slot(d, 0)[i], 0); break;
-            case PlotSource::DispBack: put(i, Slot(d, s.plot.BackDispSel)[i], 0); break;
+            case PlotSource::EffRx:
+                put(i, d.EffRx[i], 0);
+                break;
+            case PlotSource::RxTFDoubled:
+                put(i, 2 * d.RxTFRe[i], 2 * d.RxTFIm[i]);
+                break;
+            case PlotSource::RxTF:
+                put(i, d.RxTFRe[i], d.RxTFIm[i]);
+                break;
+            case PlotSource::TwoWay:
+                put(i, d.TwoWayTFRe[i], d.TwoWayTFIm[i]);
+                break;
+            case PlotSource::LoadFront:
+                put(i, d.LoadFrontRe[i], d.LoadFrontIm[i]);
+                break;
+            case PlotSource::LoadBack:
+                put(i, d.LoadBackRe[i], d.LoadBackIm[i]);
+                break;
+            case PlotSource::DispFace:
+                put(i, Slot(d, s.plot.FaceDispSel)[i], 0);
+                break;
+            case PlotSource::DispPiezo:
+                put(i, Slot(d, 0)[i], 0);
+                break;
+            case PlotSource::DispBack:
+                put(i, Slot(d, s.plot.BackDispSel)[i], 0);
+                break;
         }
     }
 }
@@ -152,7 +178,8 @@ bool PlotSelect(Session& s, int16_t& n) {
             if (d.NumFaceLayers < p.FaceDispSel) p.FaceDispSel = d.NumFaceLayers;
             if (p.FaceDispSel < 1) p.FaceDispSel = 1;
         } else if (n == 53) {
-            if (d.NumBackLayers + 11 < p.BackDispSel) p.BackDispSel = static_cast<int16_t>(d.NumBackLayers + 11);
+            if (d.NumBackLayers + 11 < p.BackDispSel)
+                p.BackDispSel = static_cast<int16_t>(d.NumBackLayers + 11);
             if (p.BackDispSel < 12) p.BackDispSel = 12;
         }
 
@@ -165,10 +192,17 @@ bool PlotSelect(Session& s, int16_t& n) {
         if (info->polar) PolarConvert(s, nf, p.WorkData, p.WorkData, 0);
         if (info->delay) PhaseDelay(s);
         switch (info->extra) {
-            case PlotExtra::TxPowerRatio: TxPowerRatio(s, nf); break;
-            case PlotExtra::RxPowerRatio: RxPowerRatio(s, nf); break;
-            case PlotExtra::InsertionLoss: InsertionLoss(s, nf); break;
-            case PlotExtra::None: break;
+            case PlotExtra::TxPowerRatio:
+                TxPowerRatio(s, nf);
+                break;
+            case PlotExtra::RxPowerRatio:
+                RxPowerRatio(s, nf);
+                break;
+            case PlotExtra::InsertionLoss:
+                InsertionLoss(s, nf);
+                break;
+            case PlotExtra::None:
+                break;
         }
         if (info->waveform) {
             Waveform(s);
@@ -216,9 +250,12 @@ bool PlotTypeChosen(Session& s, int index) {
             p.LastListIndex = static_cast<int16_t>(index);
         }
         const int n = p.PlotNo;
-        if (HasRememberedListIndex(n)) p.PlotListIndex[static_cast<size_t>(n)] = static_cast<int16_t>(index);
-        else if (n == 51) p.FaceDispSel = static_cast<int16_t>(index + 1);
-        else if (n == 53) p.BackDispSel = static_cast<int16_t>(index + 12);
+        if (HasRememberedListIndex(n))
+            p.PlotListIndex[static_cast<size_t>(n)] = static_cast<int16_t>(index);
+        else if (n == 51)
+            p.FaceDispSel = static_cast<int16_t>(index + 1);
+        else if (n == 53)
+            p.BackDispSel = static_cast<int16_t>(index + 12);
         if (p.WriteSettingsOnChange && !s.SettingsPath.empty()) writePzSetup(s);
     });
     if (!ok) return false;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "model/session.h"
-#include "signal/classic_math.h"
 #include "plot/checked.h"
+#include "signal/classic_math.h"
 #include "util/error.h"
 
 namespace quellon {
@@ -51,7 +51,8 @@ void AttenCalc(Session& s, int factor, int passes) {
     });
 }
 
-void PolarConvert(Session& s, int32_t last, const std::vector<Cpx>& src, std::vector<Cpx>& dst, double offset) {
+void PolarConvert(Session& s, int32_t last, const std::vector<Cpx>& src, std::vector<Cpx>& dst,
+                  double offset) {
     Trapped(s.host, "PolarConvert", "PLOTIT", [&] {
         if (last < 0) return;
         const long shift = std::lround(offset);

@@ -18,7 +18,8 @@ void AttenCalc(Session& s, int factor, int passes);
 
 // (Re, Im) -> (magnitude, phase in degrees) for i = 0..last, reading src(i + offset) (offset
 // rounded to the nearest integer). src and dst may be the same array.
-void PolarConvert(Session& s, int32_t last, const std::vector<Cpx>& src, std::vector<Cpx>& dst, double offset);
+void PolarConvert(Session& s, int32_t last, const std::vector<Cpx>& src, std::vector<Cpx>& dst,
+                  double offset);
 
 // Applies PhaseMode to the phase (second member) of WorkData: 0 leaves it, 1 unwraps it, 2 unwraps
 // it and turns it into the delay -(dphi/df)/360 in seconds, negative delays shown as 0.

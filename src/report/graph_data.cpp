@@ -26,7 +26,7 @@ struct Columns {
     bool time = false;
     bool second = false;
     std::string xName, xUnit, leftName, leftUnit, rightName, rightUnit;
-    double x0 = 0, dx = 0;     // x_i = x0 + i * dx in display units
+    double x0 = 0, dx = 0;  // x_i = x0 + i * dx in display units
     float y1Scale = 1, y2Scale = 1;
 };
 
@@ -117,7 +117,8 @@ std::string GraphDataFileText(Session& s) {
 bool SaveGraphData(Session& s, const std::string& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        const Answer a = s.host.MsgBox("Overwrite existing file?", kMbYesNo + kMbQuestion + kMbDefaultButton2, kSaveTitle);
+        const Answer a =
+            s.host.MsgBox("Overwrite existing file?", kMbYesNo + kMbQuestion + kMbDefaultButton2, kSaveTitle);
         if (a != Answer::Yes) return false;
     }
     try {

@@ -111,8 +111,8 @@ TEST(WfmConvert, WaveformFormsSpectrumAndPulseWidth) {
     ASSERT_TRUE(PlotTypeChosen(t.s, 6));  // Waveform & Spectrum
     EXPECT_TRUE(IsTrue(p.HasSpectrum));
     EXPECT_TRUE(IsTrue(p.ShowCFBW));
-    EXPECT_NEAR(p.PlotData[200].im,
-                20 * std::log10(std::hypot(p.WorkData[200].re, p.WorkData[200].im)), 1e-9);
+    EXPECT_NEAR(p.PlotData[200].im, 20 * std::log10(std::hypot(p.WorkData[200].re, p.WorkData[200].im)),
+                1e-9);
     EXPECT_EQ(p.PlotData[451].im, -500);  // beyond the last frequency point
     EXPECT_EQ(p.PlotData[2047].im, -500);
     EXPECT_EQ(p.PlotData[100].re, g.ImpulseRe[100]);

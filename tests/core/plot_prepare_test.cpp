@@ -19,9 +19,14 @@ TEST(PolarConvert, MagnitudeAndPhaseInDegrees) {
     struct Case {
         double re, im, mag, deg;
     } cases[] = {
-        {1, 0, 1, 0},   {-1, 0, 1, 0},  // a negative real value gets phase 0
-        {0, 1, 1, 90},  {0, -2, 2, -90}, {0, 0, 0, 0},
-        {-1, 1, std::sqrt(2.0), 135}, {-1, -1, std::sqrt(2.0), -135}, {3, 4, 5, 53.13010235415598},
+        {1, 0, 1, 0},
+        {-1, 0, 1, 0},  // a negative real value gets phase 0
+        {0, 1, 1, 90},
+        {0, -2, 2, -90},
+        {0, 0, 0, 0},
+        {-1, 1, std::sqrt(2.0), 135},
+        {-1, -1, std::sqrt(2.0), -135},
+        {3, 4, 5, 53.13010235415598},
     };
     std::vector<Cpx> src, dst(8);
     for (const auto& c : cases) src.push_back({c.re, c.im});
@@ -195,7 +200,7 @@ TEST(PlotSelectPreparation, AttenuationAppliedPerPlot) {
     TestSession t(sh);
     auto& d = t.s.design;
     const double g1 = std::pow(10.0, -2.5 / 20);  // 5 cm x 0.5 dB/cm at Fo = FreqLow
-    int16_t n = 31;  // two-way: two passes
+    int16_t n = 31;                               // two-way: two passes
     ASSERT_TRUE(PlotSelect(t.s, n));
     EXPECT_NEAR(t.s.plot.WorkData[0].re, std::hypot(d.TwoWayTFRe[0], d.TwoWayTFIm[0]) * g1 * g1, 1e-15);
     n = 13;  // efficiency: a power quantity, factor 10

@@ -28,13 +28,24 @@ TEST(RoundOff, NiceMantissasUpAndDown) {
         bool up;
         float expected;
     } cases[] = {
-        {3.2f, true, 5}, {3.2f, false, 3}, {-3.2f, true, -3}, {-3.2f, false, -5},
-        {2.02f, true, 3}, {1.98f, false, 1.5f}, {250, true, 300}, {7.5f, true, 7.5f},
-        {0.0042f, true, 0.005f}, {-0.004f, false, -0.005f}, {12, true, 15}, {12, false, 10},
+        {3.2f, true, 5},
+        {3.2f, false, 3},
+        {-3.2f, true, -3},
+        {-3.2f, false, -5},
+        {2.02f, true, 3},
+        {1.98f, false, 1.5f},
+        {250, true, 300},
+        {7.5f, true, 7.5f},
+        {0.0042f, true, 0.005f},
+        {-0.004f, false, -0.005f},
+        {12, true, 15},
+        {12, false, 10},
         // log10(1000) is a hair below 3: the mantissa reads 10 of the decade below.
-        {1000, false, 750}, {1000, true, 1000},
+        {1000, false, 750},
+        {1000, true, 1000},
         // A mantissa of exactly 1 rounded away from zero: 7.5 of the decade below.
-        {1, false, 0.75f}, {-1, true, -0.75f},
+        {1, false, 0.75f},
+        {-1, true, -0.75f},
     };
     for (const auto& c : cases) {
         float x = c.x;
@@ -42,19 +53,16 @@ TEST(RoundOff, NiceMantissasUpAndDown) {
     }
     float zero = 0;
     EXPECT_FLOAT_EQ(RoundOff(zero, true), 1.5E-30f);  // the single 1E-30 is a hair above 1E-30
-    EXPECT_EQ(zero, 1E-30f);  // written back to the caller
+    EXPECT_EQ(zero, 1E-30f);                          // written back to the caller
 }
 
 TEST(Limit, BoundsAndWidensEqualEnds) {
     struct Case {
         float max, min, emax, emin;
     } cases[] = {
-        {2, 2, 2.02f, 1.98f},
-        {1E13f, -1E13f, 1E12f, -1E12f},
-        {1E-13f, 0, 1E-12f, 0},
-        {-1E-14f, -5, -1E-12f, -5},
-        {0, 0, 0, 0},
-        {5, 1, 5, 1},
+        {2, 2, 2.02f, 1.98f},   {1E13f, -1E13f, 1E12f, -1E12f},
+        {1E-13f, 0, 1E-12f, 0}, {-1E-14f, -5, -1E-12f, -5},
+        {0, 0, 0, 0},           {5, 1, 5, 1},
     };
     for (const auto& c : cases) {
         float mx = c.max, mn = c.min;
@@ -68,14 +76,14 @@ TEST(AdjustMag, AnchorsWideRangesAndChoosesMultiplier) {
     struct Case {
         float max, min, emax, emin, emult;
     } cases[] = {
-        {3, 1.5f, 3, 1.5f, 1},            // same decade: kept
-        {300, 0.005f, 300, 0, 1},         // a decade or more below, same sign: anchored at 0
-        {300, -0.005f, 300, -100, 1},     // opposite signs: symmetric decade
-        {-0.005f, -300, 0, -300, 1},      // the mirror case
-        {0.003f, -50, 10, -50, 1},         // max made symmetric in decade
+        {3, 1.5f, 3, 1.5f, 1},         // same decade: kept
+        {300, 0.005f, 300, 0, 1},      // a decade or more below, same sign: anchored at 0
+        {300, -0.005f, 300, -100, 1},  // opposite signs: symmetric decade
+        {-0.005f, -300, 0, -300, 1},   // the mirror case
+        {0.003f, -50, 10, -50, 1},     // max made symmetric in decade
         {5E-6f, 0, 5E-6f, 0, 1E-6f},
         {7500, 5000, 7500, 5000, 1000},
-        {1000, 750, 1000, 750, 1},        // log10(1000) a hair below 3: no "K"
+        {1000, 750, 1000, 750, 1},                         // log10(1000) a hair below 3: no "K"
         {1.5E-13f, 1.2E-13f, 1.5E-13f, 1.2E-13f, 1E-12f},  // kept to the prefixes that exist
     };
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 // Plot selection and the plot-type list: remembered entries, automatic scaling, dispersion
 // layers, the aliasing cancel and the settings file.
+#include "plot/plot_select.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "model/settings_file.h"
 #include "plot/catalogue.h"
-#include "plot/plot_select.h"
 #include "plot_test_support.h"
 
 namespace quellon {

@@ -16,12 +16,12 @@ TEST(CrossLevel, OutermostCrossingsInterpolated) {
         double level;
         float low, high;
     } cases[] = {
-        {{0, 1, 3, 1, 0}, 2, 1.5f, 2.5f},        // symmetric peak, level midway: midpoints
-        {{5, 1, 0, 0}, 2, 0, 0},                  // first point above: no interpolation
-        {{0, 0, 1, 5}, 2, 3, 3},                  // last point above: no interpolation
-        {{0, 4, 0, 4, 0}, 2, 0.5f, 3.5f},         // two lobes: from the first to the last
-        {{0, 0, 0}, 1, 2, 0},                     // never above: low = last, high = first
-        {{0, 1.00000001, 0}, 1, 2, 0},            // compared in single precision: not above
+        {{0, 1, 3, 1, 0}, 2, 1.5f, 2.5f},  // symmetric peak, level midway: midpoints
+        {{5, 1, 0, 0}, 2, 0, 0},           // first point above: no interpolation
+        {{0, 0, 1, 5}, 2, 3, 3},           // last point above: no interpolation
+        {{0, 4, 0, 4, 0}, 2, 0.5f, 3.5f},  // two lobes: from the first to the last
+        {{0, 0, 0}, 1, 2, 0},              // never above: low = last, high = first
+        {{0, 1.00000001, 0}, 1, 2, 0},     // compared in single precision: not above
     };
     for (const auto& c : cases) {
         float low = -1, high = -1;

@@ -82,8 +82,8 @@ std::vector<Variant> Variants() {
 void Prepare(TestSession& t, const Variant& v) {
     Design& d = t.s.design;
     auto zero = [&](int i) {
-        for (FreqArray* a : {&d.ZinElecRe, &d.ZinElecIm, &d.ZinAcRe, &d.ZinAcIm, &d.EffTx, &d.EffRx, &d.TxTFRe,
-                             &d.TxTFIm, &d.RxTFRe, &d.RxTFIm, &d.TwoWayTFRe, &d.TwoWayTFIm})
+        for (FreqArray* a : {&d.ZinElecRe, &d.ZinElecIm, &d.ZinAcRe, &d.ZinAcIm, &d.EffTx, &d.EffRx,
+                             &d.TxTFRe, &d.TxTFIm, &d.RxTFRe, &d.RxTFIm, &d.TwoWayTFRe, &d.TwoWayTFIm})
             (*a)[i] = 0;
     };
     if (v.zeroResponses)
@@ -93,7 +93,8 @@ void Prepare(TestSession& t, const Variant& v) {
 
 bool HasBadNumberText(const std::string& s) {
     std::string lower(s);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
 }
 
@@ -114,7 +115,8 @@ void CheckPlot(TestSession& t, const std::string& where) {
         ExpectFinite(p.ImpulseData, count, where + " ImpulseData");
         ExpectFinite(p.ExciteData, count, where + " ExciteData");
     }
-    for (int32_t i = 0; i < count; ++i) ASSERT_TRUE(std::isfinite(p.StatData[i])) << where << " StatData " << i;
+    for (int32_t i = 0; i < count; ++i)
+        ASSERT_TRUE(std::isfinite(p.StatData[i])) << where << " StatData " << i;
     for (const auto& row : p.CFBWTable)
         for (const auto& cell : row) EXPECT_FALSE(HasBadNumberText(cell)) << where << " CFBW " << cell;
     for (const auto& row : p.PulseWidthTable)
@@ -128,7 +130,8 @@ void CheckPlot(TestSession& t, const std::string& where) {
     if (IsTrue(p.SecondTrace)) {
         EXPECT_GT(p.Y2Max, p.Y2Min) << where;
     }
-    EXPECT_TRUE(std::isfinite(p.Y1Max) && std::isfinite(p.Y1Min) && std::isfinite(p.Y2Max) && std::isfinite(p.Y2Min));
+    EXPECT_TRUE(std::isfinite(p.Y1Max) && std::isfinite(p.Y1Min) && std::isfinite(p.Y2Max) &&
+                std::isfinite(p.Y2Min));
     EXPECT_FALSE(HasBadNumberText(StatisticsText(t.s))) << where;
     const std::string clip = GraphDataToClipboard(t.s);
     EXPECT_FALSE(HasBadNumberText(clip)) << where;

@@ -84,7 +84,8 @@ TEST(GraphData, SingleTraceEndsWithAnEmptyItemOrZeroText) {
     ASSERT_TRUE(SaveGraphData(t.s, path));
     const auto file = Lines(ReadAll(path));
     EXPECT_EQ(file[4], "\"Frequency\",\"Po/Pi\",\"\"");
-    for (size_t i = 6; i < file.size(); ++i) ASSERT_EQ(file[i].substr(file[i].size() - 3), ",\"\"") << file[i];
+    for (size_t i = 6; i < file.size(); ++i)
+        ASSERT_EQ(file[i].substr(file[i].size() - 3), ",\"\"") << file[i];
 
     const auto clip = Lines(GraphDataToClipboard(t.s));
     ASSERT_EQ(clip.size(), 5u + 900u);
@@ -92,7 +93,8 @@ TEST(GraphData, SingleTraceEndsWithAnEmptyItemOrZeroText) {
     EXPECT_EQ(clip[2], "Data Units");
     EXPECT_EQ(clip[3], "Frequency\tPo/Pi\t");
     EXPECT_EQ(clip[5].substr(0, 12), "1.00000E+00\t");
-    for (size_t i = 5; i < clip.size(); ++i) ASSERT_EQ(clip[i].substr(clip[i].size() - 6), "\t0.000") << clip[i];
+    for (size_t i = 5; i < clip.size(); ++i)
+        ASSERT_EQ(clip[i].substr(clip[i].size() - 6), "\t0.000") << clip[i];
 }
 
 TEST(GraphData, TimePlotAbscissaStartsAtZeroInTheTimeUnit) {
@@ -114,9 +116,7 @@ TEST(GraphData, OverwriteQuestionAndDeclinedAnswer) {
     ASSERT_TRUE(PlotSelect(t.s));
     TempDir tmp;
     const std::string path = tmp / "GRAPH1.DAT";
-    {
-        std::ofstream(path) << "keep me";
-    }
+    { std::ofstream(path) << "keep me"; }
     EXPECT_FALSE(SaveGraphData(t.s, path));  // the default answer is No
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].title, "Quellon Save Graph Data");

@@ -51,8 +51,9 @@ TEST(StatisticsText, FrequencyPlotWithAttenuation) {
         "Level\tCenter\tBand\tBand\r\n"
         "\tFreq\tWidth\tWidth\r\n"
         "dB\tMHz\tMHz\t% CF\r\n" +
-        c[3][0] + "\t" + c[3][1] + "\t" + c[3][2] + "\t" + c[3][3] + "\r\n" + c[4][0] + "\t" + c[4][1] + "\t" +
-        c[4][2] + "\t" + c[4][3] + "\r\n" + c[5][0] + "\t" + c[5][1] + "\t" + c[5][2] + "\t" + c[5][3] +
+        c[3][0] + "\t" + c[3][1] + "\t" + c[3][2] + "\t" + c[3][3] + "\r\n" + c[4][0] + "\t" + c[4][1] +
+        "\t" + c[4][2] + "\t" + c[4][3] + "\r\n" + c[5][0] + "\t" + c[5][1] + "\t" + c[5][2] + "\t" +
+        c[5][3] +
         "\r\n"
         "\r\nPulse width:\r\nNo valid data\r\n"
         "\r\nAttenuation in the load medium:\r\n"
@@ -69,8 +70,8 @@ TEST(StatisticsText, WaveformPlotWithPeakCaption) {
     ASSERT_TRUE(PlotSelect(t.s));
     const std::string text = StatisticsText(t.s);
     const auto& w = t.s.plot.PulseWidthTable;
-    const std::string pulse = "Pulse width:\r\nLevel\tWidth\r\ndB\tusec\r\n" + w[2][0] + "\t" + w[2][1] + "\r\n" +
-                              w[3][0] + "\t" + w[3][1] + "\r\n" + w[4][0] + "\t" + w[4][1] + "\r\n" +
+    const std::string pulse = "Pulse width:\r\nLevel\tWidth\r\ndB\tusec\r\n" + w[2][0] + "\t" + w[2][1] +
+                              "\r\n" + w[3][0] + "\t" + w[3][1] + "\r\n" + w[4][0] + "\t" + w[4][1] + "\r\n" +
                               t.s.plot.PeakCaption + "\r\n";
     EXPECT_NE(text.find(pulse), std::string::npos) << text;
     EXPECT_EQ(t.s.plot.PeakCaption.substr(0, 10), "Pk Ampl = ");
