@@ -440,7 +440,6 @@ void MainWindow::Load() {
         move(avail.center() - QPoint(want.width() / 2, want.height() / 2));
     }
     InitGrids();
-    loaded_ = true;
 }
 
 void MainWindow::SetWindowTitleText(const std::string& title) {

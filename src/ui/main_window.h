@@ -163,7 +163,6 @@ private:
     bool dataValid_ = false;
     bool convolveOn_ = true;
     bool inResize_ = false;
-    bool loaded_ = false;
 
     // Controls
     QMenu* mnuFile_ = nullptr;
