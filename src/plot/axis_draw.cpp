@@ -75,19 +75,6 @@ void AxisDrawOn(Surface& surface) {
     }
 }
 
-void UpdatePeakText(Session& s) {
-    PlotState& p = s.plot;
-    auto db = [](float v) { return Format(20 * log10v(v), "0.00"); };
-    p.PeakText = "Pk Ampl = " + db(p.PeakAmpl) + " dB re 1 " + p.PeakUnit;
-    if (IsExcitationPlot(p.PlotNo)) {
-        const std::string impulse = db(p.ImpulsePeak) + " dB re 1 " + p.PeakUnit;
-        p.PeakCaption = p.PeakText + "\r\n" + "Impulse = " + impulse;
-        p.PeakText = p.PeakText + " Impulse = " + impulse;
-    } else {
-        p.PeakCaption = p.PeakText;
-    }
-}
-
 void AxisLabelOn(Session& s, Surface& surface, int mode) {
     Trapped(s.host, "AxisLabelOn", kModule, [&] {
         PlotState& p = s.plot;

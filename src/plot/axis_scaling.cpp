@@ -496,23 +496,24 @@ void GetAmplLabels(Session& s, int n) {
     });
 }
 
+void UpdatePeakText(Session& s) {
+    PlotState& p = s.plot;
+    auto db = [](float v) { return Format(20 * log10v(v), "0.00"); };
+    p.PeakText = "Pk Ampl = " + db(p.PeakAmpl) + " dB re 1 " + p.PeakUnit;
+    if (IsExcitationPlot(p.PlotNo)) {
+        const std::string impulse = db(p.ImpulsePeak) + " dB re 1 " + p.PeakUnit;
+        p.PeakCaption = p.PeakText + "\r\n" + "Impulse = " + impulse;
+        p.PeakText = p.PeakText + " Impulse = " + impulse;
+    } else {
+        p.PeakCaption = p.PeakText;
+    }
+}
+
 void PrepareAxes(Session& s) {
     auto& p = s.plot;
     GetAmplScale(s, p.PlotData, p.AmplAuto);
     GetAmplLabels(s, p.PlotNo);
-    if (IsTimePlot(p.PlotNo)) {
-        Trapped(s.host, "PrepareAxes", "PLOTIT", [&] {
-            auto db = [](float v) { return Format(20 * log10v(v), "0.00"); };
-            p.PeakText = "Pk Ampl = " + db(p.PeakAmpl) + " dB re 1 " + p.PeakUnit;
-            if (IsExcitationPlot(p.PlotNo)) {
-                const std::string impulse = db(p.ImpulsePeak) + " dB re 1 " + p.PeakUnit;
-                p.PeakCaption = p.PeakText + "\r\n" + "Impulse = " + impulse;
-                p.PeakText = p.PeakText + " Impulse = " + impulse;
-            } else {
-                p.PeakCaption = p.PeakText;
-            }
-        });
-    }
+    if (IsTimePlot(p.PlotNo)) Trapped(s.host, "PrepareAxes", "PLOTIT", [&] { UpdatePeakText(s); });
 }
 
 }  // namespace quellon

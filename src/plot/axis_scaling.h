@@ -37,6 +37,10 @@ std::string EngrScale(float multiplier);
 // LeftName, LeftUnit, RightName, RightUnit and PeakUnit for the plot and its selected list entry.
 void GetAmplLabels(Session& s, int plotNo);
 
+// The peak texts of a waveform plot: PeakText (one line, kept for the exports) and the window's
+// peak caption (two lines for the excitation responses).
+void UpdatePeakText(Session& s);
+
 // What the drawing computes before it draws, for a session that has no drawing: the amplitude
 // scale (GetAmplScale of PlotData with AmplAuto), the axis labels and the peak texts of waveform
 // plots. The exports and statistics texts read these.

@@ -69,10 +69,6 @@ void PrintAt(Surface& surface, double x, double y, std::string_view text);
 void ClippedTraceOn(Surface& surface, const std::vector<Cpx>& data, int32_t first, int32_t last, bool second,
                     double ymin, double ymax);
 
-// The peak texts of a waveform plot: PeakText (one line, kept for the exports) and the window's
-// peak caption (two lines for the excitation responses).
-void UpdatePeakText(Session& s);
-
 // The cursor readout below the plot: on = true prints it for the cursor's point, false erases it.
 void CursorPrint(Session& s, Surface& surface, bool on);
 // The two parts of the readout ("12.345 mV/V", " at 2.5 MHz"); empty when the cursor is off.
