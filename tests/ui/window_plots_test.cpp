@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "plot/plot_graph.h"
 #include "report/statistics_text.h"
+#include "util/format.h"
 #include "ui/plot_picture.h"
 #include "window_fixture.h"
 
@@ -50,15 +52,23 @@ protected:
     QScrollBar* scroll = nullptr;
 };
 
-TEST_F(PlotTest, EveryViewEntrySelectsItsPlotAndTheListMirrorsTheCore) {
+TEST_F(PlotTest, EveryViewEntryAndListEntrySelectsAndTheListMirrorsTheCore) {
+    int walked = 0;
     for (const auto& [name, plot] : ViewCommands()) {
         if (!Enabled(name.c_str())) continue;  // dispersion views without layers, excitation views
         host.boxes.clear();
         Trigger(name.c_str());
         EXPECT_EQ(session->plot.PlotNo, plot) << name;
         ExpectListMirrored();
+        for (int i = 0; i < combo->count(); ++i) {
+            Choose(i);
+            EXPECT_EQ(session->plot.PlotTypeListIndex, i) << name;
+            EXPECT_EQ(combo->currentIndex(), i) << name;
+            ++walked;
+        }
         for (const auto& b : host.boxes) ADD_FAILURE() << name << ": " << b.title << ": " << b.text;
     }
+    EXPECT_GT(walked, 60);
 }
 
 TEST_F(PlotTest, EveryListEntryConvertsAndIsRememberedInTheSettings) {
@@ -175,6 +185,12 @@ TEST_F(PlotTest, CursorMaxAndMin) {
     EXPECT_EQ(session->render.CursorIndex, maxAt);
     window->findChild<QPushButton*>("FindMin")->click();
     EXPECT_EQ(scroll->value(), minAt);
+    // The readout names the time of the point under the cursor.
+    std::string yText, xText;
+    CursorTexts(*session, true, yText, xText);
+    const double t = minAt / session->sig.SampleFreq / session->plot.TimeUnitScale;
+    EXPECT_EQ(xText, " at " + Format(t, "##0.##0") + " " + session->plot.TimeUnitName);
+    EXPECT_FALSE(yText.empty());
     cursor->click();
     EXPECT_FALSE(window->CursorOn());
     EXPECT_FALSE(scroll->isEnabled());
