@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "model/design_file.h"
+#include "model/file_utils.h"
+#include "model/session.h"
+
 namespace quellon::cli {
 
 std::optional<std::string> Args::Get(const std::string& name) const {
@@ -61,6 +65,22 @@ std::string ProgramFolder() {
 int UsageError(const std::string& message) {
     std::cerr << "quellon-cli: " << message << "\nTry 'quellon-cli --help'.\n";
     return kExitUsage;
+}
+
+bool OpenDesignForCommand(Session& s, const std::string& path) {
+    if (ReadDesignFile(s, path)) return true;
+    std::cerr << "quellon-cli: could not read the design file " << path << "\n";
+    return false;
+}
+
+bool SaveDesignForCommand(Session& s, const std::string& path, bool yes) {
+    const bool existed = FileExists(path);
+    if (WriteDesignFile(s, path)) return true;
+    if (existed && !yes)
+        std::cerr << "quellon-cli: " << path << " exists and was not overwritten (use --yes to replace it)\n";
+    else
+        std::cerr << "quellon-cli: could not write the design file " << path << "\n";
+    return false;
 }
 
 }  // namespace quellon::cli

@@ -33,3 +33,18 @@ std::string ProgramFolder();
 int UsageError(const std::string& message);
 
 }  // namespace quellon::cli
+
+namespace quellon {
+struct Session;
+}
+
+namespace quellon::cli {
+
+// Opens the design file as File Open does; on failure says so on stderr and returns false.
+bool OpenDesignForCommand(Session& s, const std::string& path);
+
+// Writes the design as Save As does; on failure says why on stderr (an existing file kept because
+// the overwrite question was declined, or a write error) and returns false.
+bool SaveDesignForCommand(Session& s, const std::string& path, bool yes);
+
+}  // namespace quellon::cli

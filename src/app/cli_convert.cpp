@@ -2,8 +2,6 @@
 #include <iostream>
 
 #include "app/cli_common.h"
-#include "model/design_file.h"
-#include "model/file_utils.h"
 #include "model/session.h"
 #include "util/host.h"
 
@@ -19,19 +17,8 @@ int CmdConvert(int argc, char** argv) {
 
     ConsoleHost host(yes);
     Session session(host);
-    if (!ReadDesignFile(session, in)) {
-        std::cerr << "quellon-cli: could not read the design file " << in << "\n";
-        return kExitFailed;
-    }
-    const bool existed = FileExists(out);
-    if (!WriteDesignFile(session, out)) {
-        if (existed && !yes)
-            std::cerr << "quellon-cli: " << out
-                      << " exists and was not overwritten (use --yes to replace it)\n";
-        else
-            std::cerr << "quellon-cli: could not write the design file " << out << "\n";
-        return kExitFailed;
-    }
+    if (!OpenDesignForCommand(session, in)) return kExitFailed;
+    if (!SaveDesignForCommand(session, out, yes)) return kExitFailed;
     return kExitOk;
 }
 

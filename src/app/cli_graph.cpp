@@ -4,7 +4,6 @@
 
 #include "app/cli_common.h"
 #include "app/cli_plot.h"
-#include "model/design_file.h"
 #include "model/file_utils.h"
 #include "model/session.h"
 #include "model/settings_file.h"
@@ -68,10 +67,7 @@ int ShowPlotForCommand(Session& s, const Args& args, std::string_view command) {
     }
 
     const std::string& design = args.positional[0];
-    if (!ReadDesignFile(s, design)) {
-        std::cerr << "quellon-cli: could not read the design file " << design << "\n";
-        return kExitFailed;
-    }
+    if (!OpenDesignForCommand(s, design)) return kExitFailed;
     const int n = static_cast<int>(*plot);
     if (const std::string why = Unavailable(s.design, n); !why.empty()) {
         std::cerr << "quellon-cli: plot " << n << " is not available: " << why << "\n";

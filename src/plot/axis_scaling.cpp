@@ -308,29 +308,38 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
                 } else if (e == 2 || e == 5 || e == 8) {
                     p.Y1Min = ToSingle(p.Y1Max - logRange);
                 }
-                if (e == 0 || e == 3) {
-                    p.Y2Max = p.Y1Max;
-                    p.Y2Min = p.Y1Min;
-                } else if (e == 1 || e == 4) {
-                    p.Y2Max = p.Y1Max;
-                    p.Y2Min = 0;
-                } else if (e == 2 || e == 5) {
-                    p.Y2Max = p.Y1Max;
-                    p.Y2Min = ToSingle(p.Y1Max - logRange);
-                } else if (e >= 6 && e <= 8) {
-                    p.Y2Min = ToSingle(p.Y2Max - logRange);
-                }
-                // A right axis that copies the left range reads in the left multiplier.
-                if (e >= 0 && e <= 5) p.Y2Engr = p.Y1Engr;
+                TimeRightAxisFollowsLeft(p, logRange);
             }
         }
-        p.Y1MaxText = AxisText(p.Y1Max, p.Y1Engr);
-        p.Y1MinText = AxisText(p.Y1Min, p.Y1Engr);
-        p.Y2MaxText = AxisText(p.Y2Max, p.Y2Engr);
-        p.Y2MinText = AxisText(p.Y2Min, p.Y2Engr);
-        p.Y1Prefix = EngrScale(p.Y1Engr);
-        p.Y2Prefix = EngrScale(p.Y2Engr);
+        RefreshAxisTexts(p);
     });
+}
+
+void TimeRightAxisFollowsLeft(PlotState& p, double logRange) {
+    const int e = p.PlotTypeListIndex;
+    if (e == 0 || e == 3) {
+        p.Y2Max = p.Y1Max;
+        p.Y2Min = p.Y1Min;
+    } else if (e == 1 || e == 4) {
+        p.Y2Max = p.Y1Max;
+        p.Y2Min = 0;
+    } else if (e == 2 || e == 5) {
+        p.Y2Max = p.Y1Max;
+        p.Y2Min = ToSingle(p.Y1Max - logRange);
+    } else if (e >= 6 && e <= 8) {
+        p.Y2Min = ToSingle(p.Y2Max - logRange);
+    }
+    // A right axis that copies the left range reads in the left multiplier.
+    if (e >= 0 && e <= 5) p.Y2Engr = p.Y1Engr;
+}
+
+void RefreshAxisTexts(PlotState& p) {
+    p.Y1MaxText = AxisText(p.Y1Max, p.Y1Engr);
+    p.Y1MinText = AxisText(p.Y1Min, p.Y1Engr);
+    p.Y2MaxText = AxisText(p.Y2Max, p.Y2Engr);
+    p.Y2MinText = AxisText(p.Y2Min, p.Y2Engr);
+    p.Y1Prefix = EngrScale(p.Y1Engr);
+    p.Y2Prefix = EngrScale(p.Y2Engr);
 }
 
 void GetAmplLabels(Session& s, int n) {
@@ -371,58 +380,29 @@ void GetAmplLabels(Session& s, int n) {
                 p.RightUnit = "dB";
             }
         };
+        // The six impedance forms; an entry beyond them clears the labels when clearUnknown.
+        auto impedance = [&](const char* zUnit, const char* yUnit, bool clearUnknown) {
+            switch (e) {
+                case 0: set("Z", zUnit, "Theta", "Degrees"); break;
+                case 1: set("Y", yUnit, "Theta", "Degrees"); break;
+                case 2: set("R", zUnit, "X", zUnit); break;
+                case 3: set("G", yUnit, "B", yUnit); break;
+                case 4: set("Log Z", "dB", "Theta", "Degrees"); break;
+                case 5: set("Log Y", "dB", "Theta", "Degrees"); break;
+                default:
+                    if (clearUnknown) set("", "", "", "");
+                    break;
+            }
+        };
         const bool logEntry = (e == 2 || e == 5 || e == 8);
         switch (n) {
             case 11:
-                switch (e) {
-                    case 0:
-                        set("Z", "Ohms", "Theta", "Degrees");
-                        break;
-                    case 1:
-                        set("Y", "Siemens", "Theta", "Degrees");
-                        break;
-                    case 2:
-                        set("R", "Ohms", "X", "Ohms");
-                        break;
-                    case 3:
-                        set("G", "Siemens", "B", "Siemens");
-                        break;
-                    case 4:
-                        set("Log Z", "dB", "Theta", "Degrees");
-                        break;
-                    case 5:
-                        set("Log Y", "dB", "Theta", "Degrees");
-                        break;
-                    default:
-                        set("", "", "", "");
-                        break;
-                }
+                impedance("Ohms", "Siemens", true);
                 break;
             case 21:
             case 41:
             case 42:
-                switch (e) {
-                    case 0:
-                        set("Z", "Rayls", "Theta", "Degrees");
-                        break;
-                    case 1:
-                        set("Y", "Rayls^-1", "Theta", "Degrees");
-                        break;
-                    case 2:
-                        set("R", "Rayls", "X", "Rayls");
-                        break;
-                    case 3:
-                        set("G", "Rayls^-1", "B", "Rayls^-1");
-                        break;
-                    case 4:
-                        set("Log Z", "dB", "Theta", "Degrees");
-                        break;
-                    case 5:
-                        set("Log Y", "dB", "Theta", "Degrees");
-                        break;
-                    default:
-                        break;
-                }
+                impedance("Rayls", "Rayls^-1", false);
                 break;
             case 12:
                 if (e == 0) set("Vr/Vi", "V/V", "Theta", "Degrees");

@@ -37,6 +37,13 @@ std::string EngrScale(float multiplier);
 // LeftName, LeftUnit, RightName, RightUnit and PeakUnit for the plot and its selected list entry.
 void GetAmplLabels(Session& s, int plotNo);
 
+// The right axis of a time plot after its left range is known: it copies the left range for the
+// forms that show a second waveform trace, or spans logRange below its top for a spectrum.
+void TimeRightAxisFollowsLeft(PlotState& p, double logRange);
+
+// The four axis end texts and the two prefixes from the current ranges and multipliers.
+void RefreshAxisTexts(PlotState& p);
+
 // The peak texts of a waveform plot: PeakText (one line, kept for the exports) and the window's
 // peak caption (two lines for the excitation responses).
 void UpdatePeakText(Session& s);

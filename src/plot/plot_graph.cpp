@@ -38,25 +38,8 @@ void ExciteHeadroom(Session& s) {
     PlotState& p = s.plot;
     if (p.Y1Max == 1.0f) p.Y1Max = 1.25f;
     if (p.Y1Min == -1.0f) p.Y1Min = -1.25f;
-    const int e = p.PlotTypeListIndex;
-    const double logRange = std::clamp(p.LogRange, 1.0, 200.0);  // as the automatic scale reads it
-    if (e == 0 || e == 3) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = p.Y1Min;
-    } else if (e == 1 || e == 4) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = 0;
-    } else if (e == 2 || e == 5) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = static_cast<float>(p.Y1Max - logRange);
-    } else if (e >= 6 && e <= 8) {
-        p.Y2Min = static_cast<float>(p.Y2Max - logRange);
-    }
-    if (e >= 0 && e <= 5) p.Y2Engr = p.Y1Engr;
-    p.Y1MaxText = Format(SafeDiv(p.Y1Max, p.Y1Engr), "##0.##0");
-    p.Y1MinText = Format(SafeDiv(p.Y1Min, p.Y1Engr), "##0.##0");
-    p.Y2MaxText = Format(SafeDiv(p.Y2Max, p.Y2Engr), "##0.##0");
-    p.Y2MinText = Format(SafeDiv(p.Y2Min, p.Y2Engr), "##0.##0");
+    TimeRightAxisFollowsLeft(p, std::clamp(p.LogRange, 1.0, 200.0));  // as the automatic scale reads it
+    RefreshAxisTexts(p);
 }
 
 }  // namespace
