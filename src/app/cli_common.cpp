@@ -8,6 +8,7 @@
 
 #include "model/design_file.h"
 #include "model/file_utils.h"
+#include "model/folders.h"
 #include "model/session.h"
 
 namespace quellon::cli {
@@ -56,10 +57,8 @@ std::optional<long> IntValue(const Args& a, const std::string& name) {
 }
 
 std::string ProgramFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path().string();
-    return exe.parent_path().string();
+    const std::string exeDir = ExecutableFolder();
+    return exeDir.empty() ? std::filesystem::current_path().string() : exeDir;
 }
 
 int UsageError(const std::string& message) {
