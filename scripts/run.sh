@@ -35,7 +35,7 @@ echo "Rendering the main plots of $SAMPLE into $OUT/ with quellon-cli render:"
 status=0
 for plot in 11 12 14 16 17 21 24 31 33 34; do
   png="$OUT/plot-$plot.png"
-  if "$BIN/quellon-cli" render "$SAMPLE" --plot "$plot" -o "$png" --size 1200x800 2>"$OUT/plot-$plot.log"; then
+  if "$BIN/quellon-cli" render "$SAMPLE" --plot "$plot" -o "$png" --size 1200x800 --yes 2>"$OUT/plot-$plot.log"; then
     echo "  $png"
     rm -f "$OUT/plot-$plot.log"
   else
