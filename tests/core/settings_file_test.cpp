@@ -34,7 +34,7 @@ TEST(Settings, BundledDefaultsReadWithoutAnError) {
     EXPECT_EQ(p.PhaseMode, 0);
     EXPECT_EQ(p.TitleFontIndex, 1);
     EXPECT_EQ(p.LogRange, 60.0);
-    EXPECT_EQ(p.TimeWindowPct, 50.0f);
+    EXPECT_EQ(p.TimeWindowPct, 15.0f);
     EXPECT_EQ(p.AmplWindowPct, 100.0f);
     // The values a successful read derives.
     EXPECT_EQ(p.LastPlotNo, 14);
