@@ -131,7 +131,7 @@ void LinLogConvert(Session& s, int e, int factor) {
 }
 
 void WfmConvert(Session& s, int e, int n, const std::vector<double>& inph, const std::vector<double>& quad,
-                const std::vector<double>& spec, std::vector<Cpx>& dst) {
+                const std::vector<double>& specDb, std::vector<Cpx>& dst) {
     Trapped(s.host, "WfmConvert", "PLOTIT", [&] {
         auto& p = s.plot;
         const Design& d = s.design;
@@ -186,11 +186,11 @@ void WfmConvert(Session& s, int e, int n, const std::vector<double>& inph, const
             std::vector<double>& spectrum = s.plot.SpectrumStat;
             CheckSize(spectrum, nf + 1);
             if (IsExcitationPlot(n)) {
-                CheckSize(spec, nf + 1);
+                CheckSize(specDb, nf + 1);
                 const auto& resp = s.sig.ExcRespSpecDb;
                 CheckSize(resp, nf + 1);
                 for (int32_t i = 0; i <= nf; ++i) {
-                    dst[i].im = spec[i];
+                    dst[i].im = specDb[i];
                     spectrum[i] = std::pow(10.0, resp[i] / 20);
                     if (!Finite(dst[i].im) || !Finite(spectrum[i])) Raise(kErrOverflow);
                 }

@@ -22,7 +22,7 @@ void LinLogConvert(Session& s, int entry, int factor);
 void ReImConvert(Session& s, int entry);
 // Waveform forms (list kind 3) of one signal given as in-phase, quadrature and spectrum (dB) arrays.
 void WfmConvert(Session& s, int entry, int plotNo, const std::vector<double>& inph,
-                const std::vector<double>& quad, const std::vector<double>& spec, std::vector<Cpx>& dst);
+                const std::vector<double>& quad, const std::vector<double>& specDb, std::vector<Cpx>& dst);
 // Velocity dispersion of the selected layer (plots 51 to 53).
 void VDispConvert(Session& s);
 // Keeps PlotData(0..NumFreqPoints) within 1E-38 .. 1E38 in magnitude (zeros stay zero).

@@ -60,8 +60,8 @@ void MainWindow::FileNew() {
 
 void MainWindow::FileOpen() {
     try {
-        FileDialogSpec spec{"File Open", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
-        auto path = s_.host.OpenFileDialog(spec);
+        FileDialogSpec dialog{"File Open", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
+        auto path = s_.host.OpenFileDialog(dialog);
         if (!path) Raise(kErrCancel);
         // Another design replaces unsaved edits only after asking; the same design is the
         // reader's own question ("Revert to the saved file ?").
@@ -97,8 +97,8 @@ void MainWindow::FileSave() {
     try {
         TakeTitle();
         // The design writer asks "Overwrite existing file?" itself: the dialog does not ask twice.
-        FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
-        auto path = s_.host.SaveFileDialog(spec);
+        FileDialogSpec dialog{"Save As", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
+        auto path = s_.host.SaveFileDialog(dialog);
         if (!path) Raise(kErrCancel);
         s_.design.DesignFileName = *path;
         core::WriteDesign(s_, *path);
@@ -125,8 +125,8 @@ void MainWindow::FileClose() {
 
 void MainWindow::SaveGraphData() {
     try {
-        FileDialogSpec spec{"Save As", kFilter, DataFolder(s_), "GRAPH1.DAT", false};
-        auto path = s_.host.SaveFileDialog(spec);
+        FileDialogSpec dialog{"Save As", kFilter, DataFolder(s_), "GRAPH1.DAT", false};
+        auto path = s_.host.SaveFileDialog(dialog);
         if (!path) Raise(kErrCancel);
         WaitCursor wait(s_.host);
         core::WriteGraphData(s_, *path);
