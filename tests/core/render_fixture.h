@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/session.h"
+#include "plot/catalogue.h"
 #include "plot/plot_graph.h"
 #include "plot/recording_surface.h"
 
@@ -51,15 +52,7 @@ struct Fixture {
         s->sig.SampleFreq = 100e6;
         PlotState& p = s->plot;
         p.PlotNo = static_cast<int16_t>(plotNo);
-        p.PlotTypeList = {"Waveform",
-                          "Envelope",
-                          "Log Envelope",
-                          "Re & Im Waveform",
-                          "Envelope & |Waveform|",
-                          "Log Envelope & |Wfm|",
-                          "Waveform & Spectrum",
-                          "Envelope & Spectrum",
-                          "Log Envel & Spectrum"};
+        p.PlotTypeList = PlotTypeEntries(d, 3);  // the waveform forms
         p.PlotTypeListIndex = listIndex;
         p.PlotFirst = 0;
         p.PlotLast = last;
