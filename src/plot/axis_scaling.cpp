@@ -8,16 +8,14 @@
 #include "model/session.h"
 #include "plot/catalogue.h"
 #include "plot/plot_log.h"
-#include "signal/classic_math.h"
 #include "signal/time_scale.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 #include "util/format.h"
 
 namespace quellon {
 
 namespace {
-
-int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // Settings read from a file may hold anything; the dialogs keep these within their ranges.
 double EffectiveLogRange(double r) { return (r >= 1 && r <= 200) ? r : (r > 200 ? 200 : 1); }
@@ -52,8 +50,8 @@ void NiceLinearAxis(float& max, float& min, float& engr) {
 
 void NiceLogAxis(float& max, float& min, float& engr) {
     Limit(max, min);
-    max = ToSingle((std::floor(max / 5.0) + 1) * 5);
-    min = ToSingle(std::floor(min / 5.0) * 5);
+    max = CheckedSingle((std::floor(max / 5.0) + 1) * 5);
+    min = CheckedSingle(std::floor(min / 5.0) * 5);
     engr = 1;
     if (max == min) min = min - 5;
 }
@@ -79,7 +77,14 @@ void ScanRange(Session& s, int32_t first, int32_t last, const std::vector<Cpx>& 
     p.Y2Min = single(y2min);
 }
 
-std::string AxisText(float value, float engr) { return Format(ClassicDiv(value, engr), "##0.##0"); }
+// The first point of a frequency window the autoscale reads: the window's first point, or the
+// next one when the first lies at 0 Hz and the window has more than one point.
+int32_t ScaledFirst(const Design& d, int32_t first, int32_t last) {
+    if (first == 0 && d.FreqLow == 0 && last > first + 1) return first + 1;
+    return first;
+}
+
+std::string AxisText(float value, float engr) { return Format(CheckedDiv(value, engr), "##0.##0"); }
 
 }  // namespace
 
@@ -188,8 +193,8 @@ void GetPlotFreqTimeScale(Session& s) {
         auto& p = s.plot;
         const int n = p.PlotNo;
         auto freqTexts = [&] {
-            p.FStartText = Format(ClassicDiv(p.FStart, d.FreqUnitScale), "##0.##0");
-            p.FStopText = Format(ClassicDiv(p.FStop, d.FreqUnitScale), "###.##0");
+            p.FStartText = Format(CheckedDiv(p.FStart, d.FreqUnitScale), "##0.##0");
+            p.FStopText = Format(CheckedDiv(p.FStop, d.FreqUnitScale), "###.##0");
         };
         if (IsTimePlot(n)) {
             const int32_t npts = d.NumTimePoints;
@@ -200,7 +205,7 @@ void GetPlotFreqTimeScale(Session& s) {
                 const double pct = EffectiveTimeWindowPct(p.TimeWindowPct);
                 p.PlotLast = static_cast<int32_t>(std::floor(pct * npts / 100));
                 if (p.PlotLast < 1) p.PlotLast = 1;  // at least one sample step
-                p.TStop = ClassicDiv(p.PlotLast, s.sig.SampleFreq);
+                p.TStop = CheckedDiv(p.PlotLast, s.sig.SampleFreq);
             } else {
                 // A manual window from before the record shrank stays inside the record.
                 if (p.PlotLast > npts - 1) p.PlotLast = npts - 1;
@@ -208,9 +213,9 @@ void GetPlotFreqTimeScale(Session& s) {
             }
             double tstop = p.TStop;
             GetTimeScale(s, tstop);
-            p.TStartText = Format(ClassicDiv(p.TStart, p.TimeUnitScale), "##0.##0");
-            p.TStopText = Format(ClassicDiv(p.TStop, p.TimeUnitScale), "##0.##0");
-            p.TMaxText = Format(ClassicDiv(s.sig.TMax, p.TimeUnitScale), "##0.##0");
+            p.TStartText = Format(CheckedDiv(p.TStart, p.TimeUnitScale), "##0.##0");
+            p.TStopText = Format(CheckedDiv(p.TStop, p.TimeUnitScale), "##0.##0");
+            p.TMaxText = Format(CheckedDiv(s.sig.TMax, p.TimeUnitScale), "##0.##0");
             if (IsTrue(p.HasSpectrum)) {
                 if (IsTrue(p.FreqAuto)) {
                     p.FStart = static_cast<float>(d.FreqLow);
@@ -244,13 +249,18 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
         const double logRange = EffectiveLogRange(p.LogRange);
         if (IsTrue(autoScale)) {
             if (!IsTimePlot(n)) {
+                // A response at 0 Hz is a limit, not a reading: an element's impedance is
+                // infinite there (stored as -j 1E30 ohm) and a transfer function vanishes. The
+                // autoscale leaves that point out, so that a grid from 0 Hz scales like the same
+                // grid from its first non-zero frequency.
+                const int32_t first = ScaledFirst(d, p.PlotFirst, p.PlotLast);
                 const double pct = EffectiveAmplWindowPct(p.AmplWindowPct);
                 const int32_t h =
-                    static_cast<int32_t>(std::floor((1 - pct / 100) * 0.5 * (p.PlotLast - p.PlotFirst)));
-                int32_t i1 = p.PlotFirst + h;
+                    static_cast<int32_t>(std::floor((1 - pct / 100) * 0.5 * (p.PlotLast - first)));
+                int32_t i1 = first + h;
                 int32_t i2 = p.PlotLast - h;
                 if (i1 >= i2) i2 = i1 + 1;
-                if (i1 < p.PlotFirst) i1 = p.PlotFirst;
+                if (i1 < first) i1 = first;
                 if (i2 > p.PlotLast) i2 = p.PlotLast;
                 AutoRange(s, i1, i2, data);
                 if (IsTrue(p.LogScale)) {
@@ -280,7 +290,7 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
 
             if (n == 11 || n == 21 || n == 41 || n == 42) {
                 if (e == 0 || e == 1) p.Y1Min = 0;
-                if (e == 4 || e == 5) p.Y1Min = ToSingle(p.Y1Max - logRange);
+                if (e == 4 || e == 5) p.Y1Min = CheckedSingle(p.Y1Max - logRange);
                 if (e == 0 || e == 1 || e == 4 || e == 5) {
                     p.Y2Min = -90;
                     p.Y2Max = 90;
@@ -290,9 +300,9 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
                 if (e == 0) p.Y1Min = 0;
                 if (e == 1) {
                     if (n == 32)
-                        p.Y1Max = ToSingle(p.Y1Min + logRange);  // loss anchored at its minimum
+                        p.Y1Max = CheckedSingle(p.Y1Min + logRange);  // loss anchored at its minimum
                     else
-                        p.Y1Min = ToSingle(p.Y1Max - logRange);
+                        p.Y1Min = CheckedSingle(p.Y1Max - logRange);
                 }
                 if (p.PhaseMode == 0) {
                     p.Y2Min = -180;
@@ -306,7 +316,7 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
                 } else if (e == 1 || e == 4 || e == 7) {
                     p.Y1Min = 0;
                 } else if (e == 2 || e == 5 || e == 8) {
-                    p.Y1Min = ToSingle(p.Y1Max - logRange);
+                    p.Y1Min = CheckedSingle(p.Y1Max - logRange);
                 }
                 TimeRightAxisFollowsLeft(p, logRange);
             }
@@ -325,9 +335,9 @@ void TimeRightAxisFollowsLeft(PlotState& p, double logRange) {
         p.Y2Min = 0;
     } else if (e == 2 || e == 5) {
         p.Y2Max = p.Y1Max;
-        p.Y2Min = ToSingle(p.Y1Max - logRange);
+        p.Y2Min = CheckedSingle(p.Y1Max - logRange);
     } else if (e >= 6 && e <= 8) {
-        p.Y2Min = ToSingle(p.Y2Max - logRange);
+        p.Y2Min = CheckedSingle(p.Y2Max - logRange);
     }
     // A right axis that copies the left range reads in the left multiplier.
     if (e >= 0 && e <= 5) p.Y2Engr = p.Y1Engr;

@@ -6,11 +6,10 @@
 #include "model/session.h"
 #include "plot/axis_scaling.h"
 #include "plot/catalogue.h"
-#include "plot/checked.h"
 #include "plot/plot_log.h"
 #include "plot/preparation.h"
 #include "plot/statistics.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -19,8 +18,6 @@ namespace quellon {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 inline bool Finite(double v) { return std::isfinite(v); }
 
@@ -115,7 +112,7 @@ void LinLogConvert(Session& s, int e, int factor) {
         for (int32_t i = 0; i <= n; ++i) {
             const double m = p.WorkData[i].re;
             // The insertion-loss statistics see the transfer magnitude, not the loss.
-            p.StatData[i] = insertionLoss ? ClassicDiv(1, m) : m;
+            p.StatData[i] = insertionLoss ? CheckedDiv(1, m) : m;
         }
         CFBWCalc(s, p.StatData, factor);
         if (e == 0) {

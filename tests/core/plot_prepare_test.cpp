@@ -100,7 +100,7 @@ TEST(PhaseDelay, DelayOfALinearPhaseAndItsEdges) {
     EXPECT_TRUE(t.host.boxes.empty());
 }
 
-TEST(PhaseDelay, ZeroBandIsTheClassicError) {
+TEST(PhaseDelay, ZeroBandIsDivisionByZero) {
     TestSession t;
     t.s.design.FreqHigh = t.s.design.FreqLow;
     t.s.plot.PhaseMode = 2;
@@ -183,7 +183,7 @@ TEST(PlotSelectPreparation, PowerRatiosInsertionLossAndReflection) {
     for (const auto& b : t.host.boxes) ADD_FAILURE() << b.title << ": " << b.text;
     t.host.boxes.clear();
 
-    // Z = -XmtrZ makes the denominator zero: the classic error, nothing selected.
+    // Z = -XmtrZ makes the denominator zero: an error report, nothing selected.
     d.ZinElecRe[2] = -50;
     const std::string titleBefore = t.s.plot.PlotTitle;
     n = 12;
