@@ -246,6 +246,8 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
         const Design& d = s.design;
         const int n = p.PlotNo;
         const int e = p.PlotTypeListIndex;
+        const PlotInfo* info = FindPlot(n);
+        const ListKind kind = info ? info->listKind : ListKind::None;
         const double logRange = EffectiveLogRange(p.LogRange);
         if (IsTrue(autoScale)) {
             if (!IsTimePlot(n)) {
@@ -288,18 +290,22 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
                 }
             }
 
-            if (n == 11 || n == 21 || n == 41 || n == 42) {
-                if (e == 0 || e == 1) p.Y1Min = 0;
-                if (e == 4 || e == 5) p.Y1Min = CheckedSingle(p.Y1Max - logRange);
-                if (e == 0 || e == 1 || e == 4 || e == 5) {
-                    p.Y2Min = -90;
-                    p.Y2Max = 90;
-                    p.Y2Engr = 1;
+            if (kind == ListKind::ImpedanceForms) {
+                if (const ImpedanceForm* form = FindImpedanceForm(e)) {
+                    if (form->decibels)
+                        p.Y1Min = CheckedSingle(p.Y1Max - logRange);
+                    else if (form->polar)
+                        p.Y1Min = 0;  // a magnitude
+                    if (form->polar) {
+                        p.Y2Min = -90;
+                        p.Y2Max = 90;
+                        p.Y2Engr = 1;
+                    }
                 }
-            } else if ((n >= 12 && n <= 15) || (n >= 22 && n <= 25) || n == 31 || n == 32) {
-                if (e == 0) p.Y1Min = 0;
-                if (e == 1) {
-                    if (n == 32)
+            } else if (kind == ListKind::Scale) {
+                if (e == static_cast<int>(ScaleForm::Linear)) p.Y1Min = 0;
+                if (e == static_cast<int>(ScaleForm::Log)) {
+                    if (info->extra == PlotExtra::InsertionLoss)
                         p.Y1Max = CheckedSingle(p.Y1Min + logRange);  // loss anchored at its minimum
                     else
                         p.Y1Min = CheckedSingle(p.Y1Max - logRange);
@@ -309,14 +315,20 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
                     p.Y2Max = 180;
                     p.Y2Engr = 1;
                 }
-            } else if (IsTimePlot(n)) {
-                if (e == 0 || e == 3 || e == 6) {
-                    if (-p.Y1Min < p.Y1Max) p.Y1Min = -p.Y1Max;
-                    if (-p.Y1Max > p.Y1Min) p.Y1Max = -p.Y1Min;
-                } else if (e == 1 || e == 4 || e == 7) {
-                    p.Y1Min = 0;
-                } else if (e == 2 || e == 5 || e == 8) {
-                    p.Y1Min = CheckedSingle(p.Y1Max - logRange);
+            } else if (kind == ListKind::WaveformForms) {
+                if (const WaveformForm* form = FindWaveformForm(e)) {
+                    switch (form->shape) {
+                        case WaveShape::Signed:  // symmetric about zero
+                            if (-p.Y1Min < p.Y1Max) p.Y1Min = -p.Y1Max;
+                            if (-p.Y1Max > p.Y1Min) p.Y1Max = -p.Y1Min;
+                            break;
+                        case WaveShape::Envelope:
+                            p.Y1Min = 0;
+                            break;
+                        case WaveShape::LogEnvelope:
+                            p.Y1Min = CheckedSingle(p.Y1Max - logRange);
+                            break;
+                    }
                 }
                 TimeRightAxisFollowsLeft(p, logRange);
             }
@@ -326,21 +338,26 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
 }
 
 void TimeRightAxisFollowsLeft(PlotState& p, double logRange) {
-    const int e = p.PlotTypeListIndex;
-    if (e == 0 || e == 3) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = p.Y1Min;
-    } else if (e == 1 || e == 4) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = 0;
-    } else if (e == 2 || e == 5) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = CheckedSingle(p.Y1Max - logRange);
-    } else if (e >= 6 && e <= 8) {
-        p.Y2Min = CheckedSingle(p.Y2Max - logRange);
+    const WaveformForm* form = FindWaveformForm(p.PlotTypeListIndex);
+    if (!form) return;
+    if (form->second == WaveSecond::Spectrum) {
+        p.Y2Min = CheckedSingle(p.Y2Max - logRange);  // decibels below the spectrum's top
+        return;
+    }
+    p.Y2Max = p.Y1Max;
+    switch (form->shape) {
+        case WaveShape::Signed:
+            p.Y2Min = p.Y1Min;
+            break;
+        case WaveShape::Envelope:
+            p.Y2Min = 0;
+            break;
+        case WaveShape::LogEnvelope:
+            p.Y2Min = CheckedSingle(p.Y1Max - logRange);
+            break;
     }
     // A right axis that copies the left range reads in the left multiplier.
-    if (e >= 0 && e <= 5) p.Y2Engr = p.Y1Engr;
+    p.Y2Engr = p.Y1Engr;
 }
 
 void RefreshAxisTexts(PlotState& p) {
@@ -356,131 +373,78 @@ void GetAmplLabels(Session& s, int n) {
     Trapped(s.host, "GetAmplLabels", "PLOTIT", [&] {
         auto& p = s.plot;
         const int e = p.PlotTypeListIndex;
-        auto set = [&](const char* ln, const char* lu, const char* rn, const char* ru) {
-            p.LeftName = ln;
-            p.LeftUnit = lu;
-            p.RightName = rn;
-            p.RightUnit = ru;
+        const PlotInfo* info = FindPlot(n);
+        if (!info) return;
+        const AxisNames& axes = info->axes;
+        auto setLeft = [&](const char* name, const char* unit) {
+            p.LeftName = name;
+            p.LeftUnit = unit;
         };
-        auto setLeft = [&](const char* ln, const char* lu) {
-            p.LeftName = ln;
-            p.LeftUnit = lu;
+        auto setRight = [&](const char* name, const char* unit) {
+            p.RightName = name;
+            p.RightUnit = unit;
         };
-        auto phaseRule = [&] {
-            if (p.PhaseMode == 2) {
-                p.RightName = "Delay";
-                p.RightUnit = "sec";
-            } else if (p.PhaseMode == 0 || p.PhaseMode == 1) {
-                p.RightName = "Theta";
-                p.RightUnit = "Degrees";
-            }
-        };
-        auto waveformRule = [&](const char* quantity) {
-            if (e >= 0 && e <= 2) {
-                p.RightName.clear();
-                p.RightUnit.clear();
-            } else if (e == 3) {
-                p.RightName = "Im Wfm";
-                p.RightUnit = p.LeftUnit;
-            } else if (e == 4 || e == 5) {
-                p.RightName = "|Wfm|";
-                p.RightUnit = p.LeftUnit;
-            } else if (e >= 6 && e <= 8) {
-                p.RightName = quantity;
-                p.RightUnit = "dB";
-            }
-        };
-        // The six impedance forms; an entry beyond them clears the labels when clearUnknown.
-        auto impedance = [&](const char* zUnit, const char* yUnit, bool clearUnknown) {
-            switch (e) {
-                case 0: set("Z", zUnit, "Theta", "Degrees"); break;
-                case 1: set("Y", yUnit, "Theta", "Degrees"); break;
-                case 2: set("R", zUnit, "X", zUnit); break;
-                case 3: set("G", yUnit, "B", yUnit); break;
-                case 4: set("Log Z", "dB", "Theta", "Degrees"); break;
-                case 5: set("Log Y", "dB", "Theta", "Degrees"); break;
-                default:
-                    if (clearUnknown) set("", "", "", "");
+        switch (info->listKind) {
+            case ListKind::ImpedanceForms: {
+                const ImpedanceForm* form = FindImpedanceForm(e);
+                if (!form) {
+                    // An entry beyond the six forms clears the electrical impedance's labels.
+                    if (info->Is(PlotId::ElecImpedance)) {
+                        setLeft("", "");
+                        setRight("", "");
+                    }
                     break;
+                }
+                const char* unit = form->admittance ? axes.unitLog : axes.unit;  // Ohms or Siemens
+                setLeft(form->leftName, form->decibels ? "dB" : unit);
+                setRight(form->rightName, form->polar ? "Degrees" : unit);
+                break;
             }
-        };
-        const bool logEntry = (e == 2 || e == 5 || e == 8);
-        switch (n) {
-            case 11:
-                impedance("Ohms", "Siemens", true);
+            case ListKind::Scale: {
+                const bool linear = e == static_cast<int>(ScaleForm::Linear);
+                if (!linear && e != static_cast<int>(ScaleForm::Log)) break;
+                setLeft(linear ? axes.left : axes.leftLog, linear ? axes.unit : axes.unitLog);
+                if (axes.right == RightNames::Theta) setRight("Theta", "Degrees");
+                if (axes.right == RightNames::PhaseMode) {
+                    if (p.PhaseMode == 2)
+                        setRight("Delay", "sec");
+                    else if (p.PhaseMode == 0 || p.PhaseMode == 1)
+                        setRight("Theta", "Degrees");
+                }
                 break;
-            case 21:
-            case 41:
-            case 42:
-                impedance("Rayls", "Rayls^-1", false);
+            }
+            case ListKind::WaveformForms: {
+                const WaveformForm* form = FindWaveformForm(e);
+                const bool log = form && form->shape == WaveShape::LogEnvelope;
+                setLeft(log ? axes.leftLog : axes.left, log ? axes.unitLog : axes.unit);
+                if (form) {
+                    switch (form->second) {
+                        case WaveSecond::None:
+                            p.RightName.clear();
+                            p.RightUnit.clear();
+                            break;
+                        case WaveSecond::Imaginary:
+                            p.RightName = "Im Wfm";
+                            p.RightUnit = p.LeftUnit;
+                            break;
+                        case WaveSecond::Magnitude:
+                            p.RightName = "|Wfm|";
+                            p.RightUnit = p.LeftUnit;
+                            break;
+                        case WaveSecond::Spectrum:
+                            setRight(axes.leftLog, "dB");
+                            break;
+                    }
+                }
+                p.PeakUnit = axes.peakUnit;
                 break;
-            case 12:
-                if (e == 0) set("Vr/Vi", "V/V", "Theta", "Degrees");
-                if (e == 1) set("Vr/Vi", "dB", "Theta", "Degrees");
+            }
+            case ListKind::FaceLayers:
+            case ListKind::PiezoLayer:
+            case ListKind::BackLayers:
+                setLeft(axes.left, axes.unit);
                 break;
-            case 22:
-                if (e == 0) set("Pr/Pi", "Pa/Pa", "Theta", "Degrees");
-                if (e == 1) set("Pr/Pi", "dB", "Theta", "Degrees");
-                break;
-            case 13:
-            case 23:
-                if (e == 0) setLeft("Po/Pi", "W/W");
-                if (e == 1) setLeft("Po/Pi", "dB");
-                break;
-            case 15:
-            case 25:
-                if (e == 0) setLeft("Po/Pav", "W/W");
-                if (e == 1) setLeft("Po/Pav", "dB");
-                break;
-            case 14:
-                if (e == 0) setLeft("Po/Vi", "Pa/V");
-                if (e == 1) setLeft("Po/Vi", "dB");
-                if (e == 0 || e == 1) phaseRule();
-                break;
-            case 24:
-                if (e == 0) setLeft("Vo/Pi", "V/MPa");
-                if (e == 1) setLeft("Vo/Pi", "dB V/MPa");
-                if (e == 0 || e == 1) phaseRule();
-                break;
-            case 31:
-            case 32:
-                if (e == 0) setLeft("Vo/Vi", "V/V");
-                if (e == 1) setLeft("Vo/Vi", "dB");
-                if (e == 0 || e == 1) phaseRule();
-                break;
-            case 16:
-            case 17:
-                if (logEntry)
-                    setLeft("Po/Vi", "dB");
-                else
-                    setLeft(" Po/Vi", "Pa/V");
-                waveformRule("Po/Vi");
-                p.PeakUnit = "Pa/V";
-                break;
-            case 26:
-            case 27:
-                if (logEntry)
-                    setLeft("Vo/Pi", "dB V/MPa");
-                else
-                    setLeft("Vo/Pi", "V/MPa");
-                waveformRule("Vo/Pi");
-                p.PeakUnit = "V/MPa";
-                break;
-            case 33:
-            case 34:
-                if (logEntry)
-                    setLeft("Vo/Vi", "dB");
-                else
-                    setLeft(" Vo/Vi", "V/V");
-                waveformRule("Vo/Vi");
-                p.PeakUnit = "V/V";
-                break;
-            case 51:
-            case 52:
-            case 53:
-                setLeft("Velocity", "normalized");
-                break;
-            default:
+            case ListKind::None:
                 break;
         }
     });

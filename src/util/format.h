@@ -6,7 +6,8 @@
 
 namespace quellon {
 
-// Picture formatting: a picture describes the text of a number by placeholders. "0" a required digit, "#" an optional digit, "." the decimal point,
+// Picture formatting: a picture describes the text of a number by placeholders. "0" a required digit, "#" an
+// optional digit, "." the decimal point,
 // "," (between digit placeholders) thousands grouping, "%" percent, "E+00"/"E-00" an exponent, any
 // other character literal text ("#0.000 MRayls"); "\x" and "..." quote literal text; up to three
 // sections "positive;negative;zero". Rounds half away from zero on the 15-digit decimal value.

@@ -99,7 +99,8 @@ TEST(Format, NonFiniteValuesAreShownByName) {
         const char* leadingBlank;
     } cases[] = {{nan, "NaN", " NaN"}, {inf, "Inf", " Inf"}, {-inf, "-Inf", "-Inf"}};
     for (const auto& c : cases) {
-        for (const char* pattern : {"", "0.00", "##0.##0", "0.00000E+00", "#0.000 MRayls", "0.0;(0.0);\"zero\"", "0%"})
+        for (const char* pattern :
+             {"", "0.00", "##0.##0", "0.00000E+00", "#0.000 MRayls", "0.0;(0.0);\"zero\"", "0%"})
             EXPECT_EQ(Format(c.value, pattern), c.text) << "\"" << pattern << "\"";
         EXPECT_EQ(GeneralNumber(c.value), c.text);
         EXPECT_EQ(GeneralSingle(static_cast<float>(c.value)), c.text);

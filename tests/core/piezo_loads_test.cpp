@@ -98,9 +98,7 @@ TEST(Piezo, AFailingStepKeepsWhatWasComputed) {
 // tan delta e = 0 or tan delta m = 0 is a lossless material, which a design file may carry: no
 // error, an infinite loss term and quality factor, and every other constant as with losses.
 TEST(Piezo, LosslessMaterialIsNoError) {
-    const struct {
-        double tanDe, tanDm;
-    } cases[] = {{0, 0.01}, {0.02, 0}, {0, 0}};
+    const struct { double tanDe, tanDm; } cases[] = {{0, 0.01}, {0.02, 0}, {0, 0}};
     for (const auto& c : cases) {
         ScriptedHost host;
         Session s(host);

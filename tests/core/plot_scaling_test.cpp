@@ -5,8 +5,8 @@
 
 #include "plot/axis_scaling.h"
 #include "plot/catalogue.h"
-#include "plot/plot_select.h"
 #include "plot/plot_log.h"
+#include "plot/plot_select.h"
 #include "plot_test_support.h"
 
 namespace quellon {
@@ -261,10 +261,10 @@ TEST(GetAmplScale, GridFromZeroHertzScalesLikeItsFirstNonZeroFrequency) {
     Design& d = fromFirst.s.design;
     d.FreqLow = fromZero.s.design.FreqAt(1);
     d.NumFreqPoints = shape.freqPoints - 1;
-    std::vector<FreqArray*> arrays = {&d.ZinElecRe,  &d.ZinElecIm,  &d.ZinAcRe,     &d.ZinAcIm,     &d.EffTx,
-                                      &d.EffRx,      &d.TxTFRe,     &d.TxTFIm,      &d.RxTFRe,      &d.RxTFIm,
-                                      &d.TwoWayTFRe, &d.TwoWayTFIm, &d.LoadFrontRe, &d.LoadFrontIm, &d.LoadBackRe,
-                                      &d.LoadBackIm};
+    std::vector<FreqArray*> arrays = {&d.ZinElecRe,   &d.ZinElecIm,   &d.ZinAcRe,    &d.ZinAcIm,
+                                      &d.EffTx,       &d.EffRx,       &d.TxTFRe,     &d.TxTFIm,
+                                      &d.RxTFRe,      &d.RxTFIm,      &d.TwoWayTFRe, &d.TwoWayTFIm,
+                                      &d.LoadFrontRe, &d.LoadFrontIm, &d.LoadBackRe, &d.LoadBackIm};
     for (auto& slot : d.VelDispData) arrays.push_back(&slot);
     for (FreqArray* a : arrays) std::rotate(a->begin(), a->begin() + 1, a->end());
     SampleRate(fromFirst.s);

@@ -165,7 +165,8 @@ void CheckPlot(Session& s, ScriptedHost& host, RecordingSurface& picture, const 
 
     // The axis labels, title and peak caption as drawn.
     EXPECT_FALSE(picture.texts.empty()) << where;
-    for (const auto& text : picture.texts) EXPECT_FALSE(HasBadNumberText(text.text)) << where << " drawn " << text.text;
+    for (const auto& text : picture.texts)
+        EXPECT_FALSE(HasBadNumberText(text.text)) << where << " drawn " << text.text;
 
     // The cursor readout at the ends and the middle of the window.
     picture.Reset();
@@ -175,10 +176,12 @@ void CheckPlot(Session& s, ScriptedHost& host, RecordingSurface& picture, const 
         std::string yText, xText;
         CursorTexts(s, true, yText, xText);
         EXPECT_FALSE(yText.empty()) << where;
-        EXPECT_FALSE(HasBadNumberText(yText + xText)) << where << " cursor at " << index << ": " << yText << xText;
+        EXPECT_FALSE(HasBadNumberText(yText + xText))
+            << where << " cursor at " << index << ": " << yText << xText;
     }
     CursorHide(s, picture);
-    for (const auto& text : picture.texts) EXPECT_FALSE(HasBadNumberText(text.text)) << where << " drawn " << text.text;
+    for (const auto& text : picture.texts)
+        EXPECT_FALSE(HasBadNumberText(text.text)) << where << " drawn " << text.text;
     picture.Reset();
     for (const auto& b : host.boxes) ADD_FAILURE() << where << ": " << b.title << ": " << b.text;
     host.boxes.clear();
@@ -210,7 +213,11 @@ void SweepPlots(Session& s, ScriptedHost& host, const std::string& name, bool (*
     EXPECT_GT(shown, 0) << name;
 }
 
-bool PhaseSensitive(int n) { return n == 12 || n == 14 || n == 22 || n == 24 || n == 31 || n == 32; }
+// The plots whose right axis follows the phase mode: the two-trace plots of the scale list.
+bool PhaseSensitive(int n) {
+    const PlotInfo* info = FindPlot(n);
+    return info && info->listKind == ListKind::Scale && info->secondTrace;
+}
 
 TEST(PlotSweep, EveryPlotAndFormOnGeneratedDesigns) {
     for (const Variant& v : Variants()) {
@@ -236,7 +243,8 @@ TEST(PlotSweep, EveryPlotAndFormOfEveryBundledDesign) {
             TestSession t;  // the settings of a fresh install
             ASSERT_TRUE(ReadDesignFile(t.s, entry.path().string())) << entry.path();
             t.s.plot.PhaseMode = phaseMode;
-            const std::string name = entry.path().filename().string() + ", phase mode " + std::to_string(phaseMode);
+            const std::string name =
+                entry.path().filename().string() + ", phase mode " + std::to_string(phaseMode);
             if (phaseMode == 0)
                 SweepPlots(t.s, t.host, name);
             else
