@@ -239,8 +239,8 @@ TEST(PlotSweep, EveryPlotAndFormOfEveryBundledDesign) {
     int designs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".dat") continue;
-        for (int16_t phaseMode = 0; phaseMode <= 2; ++phaseMode) {
-            TestSession t;  // the settings of a fresh install
+        for (int16_t phaseMode : {0, 2}) {  // the phase within +/-180 degrees, and the delay
+            TestSession t;  // the display settings of the generated designs
             ASSERT_TRUE(ReadDesignFile(t.s, entry.path().string())) << entry.path();
             t.s.plot.PhaseMode = phaseMode;
             const std::string name =

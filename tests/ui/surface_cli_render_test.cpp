@@ -16,7 +16,7 @@ struct CliRun {
     QString err;
 };
 
-CliRun Run(const QString& command, const QStringList& args) {
+CliRun RunCli(const QString& command, const QStringList& args) {
     QProcess p;
     p.setProgram(QUELLON_CLI);
     p.setArguments(QStringList{command} + args);
@@ -28,7 +28,7 @@ CliRun Run(const QString& command, const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-CliRun Cli(const QStringList& args) { return Run("render", args); }
+CliRun Cli(const QStringList& args) { return RunCli("render", args); }
 
 QString Design(const char* name) { return QString(QUELLON_PROGRAM_DIR) + "/DATA/" + name; }
 
@@ -86,7 +86,7 @@ TEST_F(CliRender, LosslessMaterialCalculatesAndDraws) {
     lossless.write(lines.join('\n'));
     lossless.close();
 
-    CliRun calc = Run("calc", {Out("lossless.dat"), Out("calculated.dat")});
+    CliRun calc = RunCli("calc", {Out("lossless.dat"), Out("calculated.dat")});
     ASSERT_EQ(calc.exitCode, 0) << calc.err.toStdString();
     EXPECT_FALSE(calc.err.contains("Division by zero")) << calc.err.toStdString();
     for (const char* plot : {"11", "14", "34"}) {
