@@ -135,6 +135,23 @@ MatchStudy SuggestMatches(const Design& d, double freqHz) {
     return study;
 }
 
+std::string FrequencyText(const Design& d, double hz) {
+    if (!(d.FreqUnitScale > 0)) return Format(hz, "0.000") + " Hz";
+    return Format(hz / d.FreqUnitScale, "0.000") + " " + d.FreqUnitName;
+}
+
+std::string FiguresText(const Design& d, const TwoWayFigures& f) {
+    if (!f.hasBand) return "no two-way response";
+    return "centre " + FrequencyText(d, f.centreHz) + ", -6 dB bandwidth " + FrequencyText(d, f.highHz - f.lowHz) +
+           " (" + Format(f.bandwidthPercent, "0.00") + " %), peak insertion loss " +
+           Format(f.insertionLossDb, "0.00") + " dB";
+}
+
+std::string ImpedanceText(Cx z) {
+    return Format(z.real(), "0.00") + (z.imag() < 0 ? " - j " : " + j ") + Format(std::fabs(z.imag()), "0.00") +
+           " ohms";
+}
+
 void InsertSuggestion(network::ElNetTable& t, const MatchSuggestion& m) {
     for (size_t k = m.rows.size(); k-- > 0;) {
         network::OpenRow(t, 1);

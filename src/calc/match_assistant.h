@@ -52,6 +52,13 @@ struct MatchStudy {
 // fewer than two free rows; and whatever the engine refuses.
 MatchStudy SuggestMatches(const Design& d, double freqHz);
 
+// A frequency in the design's unit: "5.012 MHz" (Hz when the design has no unit scale).
+std::string FrequencyText(const Design& d, double hz);
+// "centre 5.012 MHz, -6 dB bandwidth 3.456 MHz (68.96 %), peak insertion loss 12.34 dB".
+std::string FiguresText(const Design& d, const TwoWayFigures& f);
+// "23.45 - j 67.89 ohms".
+std::string ImpedanceText(Cx z);
+
 // Puts the suggestion's rows before the first row of t (the electronics side). Rows pushed past
 // row 20 are dropped; SuggestMatches refuses a network without room.
 void InsertSuggestion(network::ElNetTable& t, const MatchSuggestion& m);
