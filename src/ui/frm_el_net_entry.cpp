@@ -87,6 +87,8 @@ void FrmElNetEntry::PrintElNet() {
         lstElNet_->addItem(QString::fromStdString(item));
     lstElNet_->setCurrentRow(-1);
     lstElNet_->clearSelection();
+    // The edit buttons lose their enabled state with the selection: keep the keyboard in the list.
+    lstElNet_->setFocus();
 }
 
 int FrmElNetEntry::SelectedIndex() const {

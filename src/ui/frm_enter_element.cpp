@@ -92,10 +92,16 @@ FrmEnterElement::FrmEnterElement(Host& host, network::ElNetTable& temp, int selR
     auto* top = new QHBoxLayout(this);
     top->addWidget(fraSelect);
     top->addLayout(right);
-    // The value frame keeps its place while it is hidden, so the dialog does not jump.
+    // The value frame keeps its place while it is hidden, and the dialog is sized for the longest
+    // labels, so it does not jump when a kind is chosen.
     QSizePolicy keep = fraEnterValues_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     fraEnterValues_->setSizePolicy(keep);
+    for (size_t i = 0; i < lblValue_.size(); ++i) {
+        lblValue_[i]->setText("Series inductor L (1 of 2)");
+        lblUnit_[i]->setText("dB/kilometer");
+    }
+    setMinimumSize(sizeHint());
 
     // Load: insert mode starts at Blank with the value frame hidden; change mode at the row's kind.
     Trapped(host_, "Form_Load", kModule, [&] {
