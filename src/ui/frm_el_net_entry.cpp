@@ -144,12 +144,14 @@ void FrmElNetEntry::cmdDelete_Click() {
     if (changed) emit workingCopyChanged();
 }
 
+void FrmElNetEntry::DeleteElNet() {
+    network::ClearTable(TempElNet_);
+    PrintElNet();
+    DisableButtons();
+}
+
 void FrmElNetEntry::cmdDeleteAll_Click() {
-    Trapped(s_.host, "cmdDeleteAll_Click", kModule, [&] {
-        network::ClearTable(TempElNet_);
-        PrintElNet();
-        DisableButtons();
-    });
+    Trapped(s_.host, "cmdDeleteAll_Click", kModule, [&] { DeleteElNet(); });
     emit workingCopyChanged();
 }
 

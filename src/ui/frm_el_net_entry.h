@@ -27,6 +27,8 @@ public:
     // Each edit button is enabled only while the list has a selection (and, for Change and Delete,
     // the selection is an element).
     void DisableButtons();
+    // Delete All: clears every entry of TempElNet and refills the list.
+    void DeleteElNet();
 
     void lstElNet_Click();
     void cmdInsert_Click();
