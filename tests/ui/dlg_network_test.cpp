@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/network_model.h"
+#include "calc/response_engine.h"
 #include "model/design_file.h"
 #include "model/session.h"
 #include "network/element_table.h"
@@ -386,6 +388,34 @@ TEST_F(NetworkEditorTest, OkAppliesAndCancelRestores) {
     editor->ApplyTo(preview);
     EXPECT_EQ(preview.ElNet[1], (ElNetRow{1, 50}));
     EXPECT_EQ(session->design.ElNet[1], ElNetRow{});
+}
+
+// A network entered in the editor changes the calculated electrical input impedance exactly as the
+// engine's two-port of its elements says: Zin = (A Z0 + B) / (C Z0 + D), Z0 without the network.
+TEST_F(NetworkEditorTest, EditedNetworkTransformsTheInputImpedanceAsItsTwoPort) {
+    ASSERT_TRUE(ReadDesignFile(*session, std::string(QUELLON_PROGRAM_DIR) + "/DATA/Imaging 5MHz.dat"));
+    ASSERT_EQ(network::UsedRows(session->design.ElNet), 0);
+    calc::ResponseSet bare;
+    calc::CalcResponses(session->design, bare);
+    Open();
+    const Entry entries[] = {{7, {"50", "1.5", "20", "10"}}, {4, {"3.3"}}, {3, {"1.2"}}, {6, {"220"}}};
+    for (int i = 0; i < 4; ++i) Edit(i, "cmdInsert", entries[i]);
+    Button("cmdElnetOK")->click();
+    ASSERT_EQ(network::UsedRows(session->design.ElNet), 4);
+
+    calc::ResponseSet r;
+    calc::CalcResponses(session->design, r);
+    const auto net = calc::ReadNetwork(session->design);
+    const Design& d = session->design;
+    for (int i : {1, d.NumFreqPoints / 4, d.NumFreqPoints / 2, d.NumFreqPoints}) {
+        const double w = 2 * M_PI * d.FreqAt(i);
+        double logScale = 0;
+        calc::Mat2 m;
+        for (const auto& e : net) m = m * calc::NetElementAbcd(e, w, logScale);
+        const calc::Cx z0{bare.ZinElecRe[i], bare.ZinElecIm[i]};
+        const calc::Cx want = (m.a * z0 + m.b) / (m.c * z0 + m.d);
+        EXPECT_NEAR(std::abs(calc::Cx{r.ZinElecRe[i], r.ZinElecIm[i]} - want), 0, 1e-9 * std::abs(want)) << i;
+    }
 }
 
 // Suggest Match on a bundled design: the chosen network goes before the first element.
