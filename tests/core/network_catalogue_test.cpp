@@ -21,7 +21,7 @@ struct KindCase {
     const char* listItem;         // the editor's item of row 3
 };
 
-// Each kind entered with typical values (and the specified edge cases) and then described.
+// Each kind entered with typical values (and the edge cases of the storage rules) and then described.
 const KindCase kKindCases[] = {
     {1, {50}, {1, 50}, "3. Series R 50 Ohms", "3. Series R 50 Ohms"},
     {1, {-50}, {1, 50}, "3. Series R 50 Ohms", "3. Series R 50 Ohms"},

@@ -69,11 +69,11 @@ TEST(NetworkCli, MatchWritesTheChosenNetworkWithItsResponses) {
 
     ScriptedHost host;
     host.failOnUnexpected = true;
-    auto original = std::make_unique<Session>(host);
+    auto source = std::make_unique<Session>(host);
     auto matched = std::make_unique<Session>(host);
-    ASSERT_TRUE(ReadDesignFile(*original, std::string(QUELLON_PROGRAM_DIR) + "/DATA/Imaging 5MHz.dat"));
+    ASSERT_TRUE(ReadDesignFile(*source, std::string(QUELLON_PROGRAM_DIR) + "/DATA/Imaging 5MHz.dat"));
     ASSERT_TRUE(ReadDesignFile(*matched, out));
-    const calc::MatchStudy study = calc::SuggestMatches(original->design, original->design.DesignFreq);
+    const calc::MatchStudy study = calc::SuggestMatches(source->design, source->design.DesignFreq);
     const auto& best = study.suggestions.at(study.best);
     ASSERT_EQ(best.rows.size(), 2u);
     EXPECT_EQ(matched->design.ElNet[1], best.rows[0]);
