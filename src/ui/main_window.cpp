@@ -20,6 +20,7 @@
 
 #include "ui/about_dialog.h"
 #include "ui/core_bridge.h"
+#include "ui/frm_el_net_entry.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
 #include "ui/main_layout.h"
@@ -80,6 +81,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     BuildMenus();
     BuildControls();
     InstallCoreCommands();
+    SetCommand("mnuInputElNet", [this] {
+        FrmElNetEntry dlg(s_, this);
+        if (dlg.exec() == QDialog::Accepted) Recalc();
+    });
     RefreshEnabled();
     SetWindowTitleText("Quellon DURI: Untitled");
 }
