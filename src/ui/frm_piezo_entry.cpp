@@ -549,7 +549,8 @@ void PiezoEntryDialog::LoadFile_Click() {
 }
 
 void PiezoEntryDialog::update_Vnames() {
-    if (w_.DispComment[0].empty()) {
+    // Design files write "blank" for a slot without data.
+    if (w_.DispComment[0].empty() || w_.DispComment[0] == "blank") {
         lblComment_->setText("Empty");
         lblFilename_->clear();
     } else {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,7 +63,7 @@ protected:
         auto* b = d.findChild<QAbstractButton*>(name);
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
+        b->click();
         QApplication::processEvents();
     }
     // Types text into a box as a user does: the box takes the keys, its old text selected.
