@@ -71,11 +71,9 @@ std::optional<std::string> ClampPiezoField(PiezoField f, double value, double lo
     return std::nullopt;
 }
 
-std::string PolarityText(int16_t polarity) {
-    if (polarity > 0) return "+";
-    if (polarity < 0) return "-";
-    return " ";
-}
+std::string PolarityText(int16_t polarity) { return polarity == 1 ? "+" : "-"; }
+
+int16_t ReversedPolarity(int16_t polarity) { return polarity == 1 ? int16_t{-1} : int16_t{1}; }
 
 std::optional<ShapeCaptions> CaptionsForShape(int16_t shape) {
     switch (shape) {

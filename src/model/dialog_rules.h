@@ -39,8 +39,11 @@ enum class PiezoField { LongVel, ShearVel, Density, DielConst, Coupling, TanDe, 
 // longitudinal velocity, which bounds the shear velocity), or nothing when the value is accepted.
 std::optional<std::string> ClampPiezoField(PiezoField f, double value, double longVel);
 
-// The polarity box's text: "+" for a positive polarity, "-" for a negative one, " " for 0.
+// The polarity box's text as the design reads a polarity: "+" for 1, "-" for any other value
+// (design files may hold other values than 1 and -1).
 std::string PolarityText(int16_t polarity);
+// A click on the polarity box: 1 becomes -1, anything else 1.
+int16_t ReversedPolarity(int16_t polarity);
 
 // ---- Element size and shape ---------------------------------------------------------------------
 

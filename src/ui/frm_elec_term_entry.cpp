@@ -52,6 +52,8 @@ ElecTermEntryDialog::ElecTermEntryDialog(Session& s, QWidget* parent) : InputDia
     // Any text is a valid entry: the boxes are read with SafeVal.
     for (QLineEdit* e : {txtXmtrZ_, txtRcvrZ_})
         connect(e, &QLineEdit::textChanged, this, [this] { emit workingCopyChanged(); });
+    // Wide enough for the whole title beside the title bar's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 120);
     connect(ok, &QPushButton::clicked, this, [this] { cmdElecOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

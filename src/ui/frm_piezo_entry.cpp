@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "model/dialog_rules.h"
@@ -85,6 +86,10 @@ PiezoEntryDialog::PiezoEntryDialog(Session& s, QWidget* parent) : InputDialog(s,
         w_.DispData[k].resize(kFreqCap, 1.0);
     }
     BuildControls();
+    // The pages of the views are measured before any is shown, so the dialog keeps its size.
+    QSize page;
+    for (QGroupBox* f : frames_) page = page.expandedTo(f->sizeHint());
+    for (QGroupBox* f : frames_) f->setMinimumSize(page);
     Trapped(s_.host, "Form_Load", kForm, [&] { Load(); });
     loading_ = false;
 }
@@ -167,6 +172,7 @@ void PiezoEntryDialog::BuildControls() {
     fb->addWidget(lblFd_);
     fb->addWidget(lblFp_);
     tg->addWidget(fraFreq, 3, 0, 1, 5);
+    tg->setRowStretch(4, 1);  // the page is as tall as the material view's: room below
 
     // Material view.
     frames_[1] = Named(new QGroupBox("Material", this), "FrameMaterial");
@@ -214,6 +220,7 @@ void PiezoEntryDialog::BuildControls() {
     mg->addWidget(txtPZDataSource_, r++, 1);
     int t = 0;
     for (QLineEdit* e : {txtPZMatlName_, txtPZVendor_, txtPZDataSource_}) {
+        e->setMinimumWidth(fontMetrics().horizontalAdvance("M") * 18);
         connect(e, &QLineEdit::textChanged, this, [this, t] { TextFieldChanged(t); });
         ++t;
     }
@@ -268,7 +275,10 @@ void PiezoEntryDialog::BuildControls() {
     top->setSizeConstraint(QLayout::SetFixedSize);
     top->addLayout(topRow);
     top->addLayout(viewRow);
-    for (QGroupBox* f : frames_) top->addWidget(f);
+    // One size for the three views: switching views does not move or resize the dialog.
+    views_ = new QStackedLayout;
+    for (QGroupBox* f : frames_) views_->addWidget(f);
+    top->addLayout(views_);
     top->addLayout(buttons);
 }
 
@@ -277,9 +287,7 @@ void PiezoEntryDialog::Load() {
     view_ = prevView_ = 0;
     thickEditMode_ = 2;
     matlViewActive_ = matlLoaded_ = false;
-    frames_[1]->hide();
-    frames_[2]->hide();
-    frames_[0]->show();
+    views_->setCurrentIndex(0);
     w_.PiezoLayer = 1;
     const int connect = w_.PiezoConnect == 1 ? 0 : 1;
     optPZConnect_[connect]->setChecked(true);
@@ -343,7 +351,7 @@ void PiezoEntryDialog::ConnectChosen(int16_t connect) {
 
 void PiezoEntryDialog::PolarityClick(int row) {
     int16_t& p = w_.PiezoPolarity[row + 1];
-    p = p == 0 ? int16_t{1} : static_cast<int16_t>(-p);
+    p = ReversedPolarity(p);
     txtPZpolar_[row]->setText(Q(PolarityText(p)));
     Edited();
 }
@@ -401,9 +409,8 @@ void PiezoEntryDialog::FdFpLabels() {
 }
 
 void PiezoEntryDialog::CmdView_Click(int view) {
-    for (QGroupBox* f : frames_) f->hide();
     view_ = view;
-    frames_[view]->show();
+    views_->setCurrentIndex(view);  // hides the other two
     if (view == 2) update_Vnames();
     SSTabPiezoLayer(view);
     prevView_ = view;

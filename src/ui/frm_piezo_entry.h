@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 
 namespace quellon::ui {
 
@@ -83,6 +84,7 @@ private:
     QGroupBox* fraPZLayer_ = nullptr;
     std::array<QPushButton*, 3> cmdView_{};
     std::array<QGroupBox*, 3> frames_{};
+    QStackedLayout* views_ = nullptr;
     QLabel* lblLayer_ = nullptr;
     std::array<QLabel*, 2> lblPiezoNum_{}, lblPZName_{};
     std::array<QLineEdit*, 2> txtPZLambda_{}, txtPZmm_{}, txtPZpolar_{};

@@ -75,7 +75,7 @@ TEST_F(LiveRecalcTest, OkKeepsTheRecalculatedResponses) {
     Drive("mnuInputPiezo", [&](QDialog& d) {
         Thicken(d);
         previewed = PlotMinimum();
-        Click(d, "cmdPiezoOK");
+        QTest::keyClick(Find(d, "txtPZmm_0"), Qt::Key_Return);  // Enter presses OK
     });
     EXPECT_LT(DesignMinimum(), before * 0.9);
     EXPECT_EQ(DesignMinimum(), previewed);

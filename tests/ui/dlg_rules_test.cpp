@@ -35,7 +35,10 @@ TEST(DialogRules, ShearLimitStaysAtOrBelowTheLimitAfterRounding) {
     EXPECT_FALSE(ClampPiezoField(PiezoField::ShearVel, 2000, 3000));
     EXPECT_EQ(PolarityText(1), "+");
     EXPECT_EQ(PolarityText(-1), "-");
-    EXPECT_EQ(PolarityText(0), " ");
+    EXPECT_EQ(PolarityText(2), "-");  // any value but 1 is read as "-"
+    EXPECT_EQ(ReversedPolarity(2), 1);
+    EXPECT_EQ(ReversedPolarity(-1), 1);
+    EXPECT_EQ(ReversedPolarity(1), -1);
 }
 
 TEST(DialogRules, DispersionText) {
