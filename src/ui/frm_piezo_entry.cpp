@@ -208,8 +208,9 @@ void PiezoEntryDialog::BuildControls() {
         txtNumber_[f] = Named(new QLineEdit(frames_[1]), numberRows[f].name);
         mg->addWidget(new QLabel(numberRows[f].caption, frames_[1]), r, 0);
         mg->addWidget(txtNumber_[f], r++, 1);
-        connect(txtNumber_[f], &QLineEdit::textChanged, this, [this, f] {
-            Trapped(s_.host, "txtPZ_Change", kForm, [&] { NumberFieldChanged(static_cast<Field>(f)); });
+        const std::string handler = std::string(numberRows[f].name) + "_Change";
+        connect(txtNumber_[f], &QLineEdit::textChanged, this, [this, f, handler] {
+            Trapped(s_.host, handler, kForm, [&] { NumberFieldChanged(static_cast<Field>(f)); });
         });
     }
     txtPZVendor_ = Named(new QLineEdit(frames_[1]), "txtPZVendor");

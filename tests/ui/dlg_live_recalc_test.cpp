@@ -23,6 +23,7 @@ protected:
     void TearDown() override {
         DialogTest::TearDown();
         QSettings().clear();
+        QStandardPaths::setTestModeEnabled(false);
     }
     // Grid index of the smallest impedance magnitude: of the design's stored response, and of
     // the impedance the plot engine works on.
