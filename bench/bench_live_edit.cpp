@@ -47,8 +47,10 @@ QApplication& App() {
 // tuned 2.25 MHz burst sample on 16000 frequency points and 65536 time points.
 void MakeDesign(Session& s, bool largest) {
     InstallCoreHooks(s);
-    if (largest) calc::BuildTunedCableBurst(s);
-    else calc::BuildImaging5MHz(s);
+    if (largest)
+        calc::BuildTunedCableBurst(s);
+    else
+        calc::BuildImaging5MHz(s);
     Design& d = s.design;
     d.NumFreqPoints = largest ? kMaxFreqPoints : 1000;
     d.NumTimePoints = largest ? kWfmCap : 4096;

@@ -49,7 +49,8 @@ std::optional<std::string> ClampPiezoField(PiezoField f, double value, double lo
     };
     constexpr double kNone = HUGE_VAL;
     switch (f) {
-        case PiezoField::LongVel: return range(1, kNone, "#0.0");
+        case PiezoField::LongVel:
+            return range(1, kNone, "#0.0");
         case PiezoField::ShearVel: {
             if (value < 0) return Format(0, "#0.0");
             const double limit = MaxShearVel(longVel);
@@ -63,10 +64,14 @@ std::optional<std::string> ClampPiezoField(PiezoField f, double value, double lo
             if (value < 1) return std::string("1");
             if (value > 100000) return std::string("100000");
             return std::nullopt;
-        case PiezoField::DielConst: return range(1, 1000000, "#0.00");
-        case PiezoField::Coupling: return range(0, 0.9999, "#0.0000");
-        case PiezoField::TanDe: return range(0, 1, "#0.00000");
-        case PiezoField::TanDm: return range(0, 1, "#0.0000");
+        case PiezoField::DielConst:
+            return range(1, 1000000, "#0.00");
+        case PiezoField::Coupling:
+            return range(0, 0.9999, "#0.0000");
+        case PiezoField::TanDe:
+            return range(0, 1, "#0.00000");
+        case PiezoField::TanDm:
+            return range(0, 1, "#0.0000");
     }
     return std::nullopt;
 }
@@ -77,10 +82,14 @@ int16_t ReversedPolarity(int16_t polarity) { return polarity == 1 ? int16_t{-1} 
 
 std::optional<ShapeCaptions> CaptionsForShape(int16_t shape) {
     switch (shape) {
-        case 1: return ShapeCaptions{"Diameter", "", false};
-        case 2: return ShapeCaptions{"Outer Diameter", "Inner Diameter", true};
-        case 3: return ShapeCaptions{"Length", "Width", true};
-        default: return std::nullopt;
+        case 1:
+            return ShapeCaptions{"Diameter", "", false};
+        case 2:
+            return ShapeCaptions{"Outer Diameter", "Inner Diameter", true};
+        case 3:
+            return ShapeCaptions{"Length", "Width", true};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -97,14 +106,18 @@ void SetElementSize(Design& d, int16_t shape, std::string_view dim1Text, std::st
         case 2:
             if (d.ElementDim1 < d.ElementDim2) std::swap(d.ElementDim1, d.ElementDim2);
             d.ElementArea = ((d.ElementDim1 / 2000) * (d.ElementDim1 / 2000) -
-                             (d.ElementDim2 / 2000) * (d.ElementDim2 / 2000)) * kPi;
-            d.ElementSizeText = GeneralNumber(d.ElementDim2) + " x" + LeadingBlank(d.ElementDim1) + " mm annulus";
+                             (d.ElementDim2 / 2000) * (d.ElementDim2 / 2000)) *
+                            kPi;
+            d.ElementSizeText =
+                GeneralNumber(d.ElementDim2) + " x" + LeadingBlank(d.ElementDim1) + " mm annulus";
             break;
         case 3:
             d.ElementArea = d.ElementDim2 * d.ElementDim1 / 1000000;
-            d.ElementSizeText = GeneralNumber(d.ElementDim1) + " x" + LeadingBlank(d.ElementDim2) + " mm rect. bar";
+            d.ElementSizeText =
+                GeneralNumber(d.ElementDim1) + " x" + LeadingBlank(d.ElementDim2) + " mm rect. bar";
             break;
-        default: break;
+        default:
+            break;
     }
     if (d.ElementArea == 0) d.ElementArea = 1E-20;
 }

@@ -40,25 +40,39 @@ QString Indexed(const char* base, int i) { return QString("%1_%2").arg(base).arg
 
 double MatlValue(const PiezoMaterial& m, int f) {
     switch (f) {
-        case 0: return m.LongVel;
-        case 1: return m.ShearVel;
-        case 2: return m.Density;
-        case 3: return m.DielConst;
-        case 4: return m.Coupling;
-        case 5: return m.TanDe;
-        default: return m.TanDm;
+        case 0:
+            return m.LongVel;
+        case 1:
+            return m.ShearVel;
+        case 2:
+            return m.Density;
+        case 3:
+            return m.DielConst;
+        case 4:
+            return m.Coupling;
+        case 5:
+            return m.TanDe;
+        default:
+            return m.TanDm;
     }
 }
 
 double& MatlRef(PiezoMaterial& m, int f) {
     switch (f) {
-        case 0: return m.LongVel;
-        case 1: return m.ShearVel;
-        case 2: return m.Density;
-        case 3: return m.DielConst;
-        case 4: return m.Coupling;
-        case 5: return m.TanDe;
-        default: return m.TanDm;
+        case 0:
+            return m.LongVel;
+        case 1:
+            return m.ShearVel;
+        case 2:
+            return m.Density;
+        case 3:
+            return m.DielConst;
+        case 4:
+            return m.Coupling;
+        case 5:
+            return m.TanDe;
+        default:
+            return m.TanDm;
     }
 }
 
@@ -82,7 +96,8 @@ PiezoEntryDialog::PiezoEntryDialog(Session& s, QWidget* parent) : InputDialog(s,
     for (int k = 0; k < 2; ++k) {
         w_.DispFile[k] = d.VelDispFile[dispSlots[k]];
         w_.DispComment[k] = d.VelDispComment[dispSlots[k]];
-        if (static_cast<int>(d.VelDispData.size()) > dispSlots[k]) w_.DispData[k] = d.VelDispData[dispSlots[k]];
+        if (static_cast<int>(d.VelDispData.size()) > dispSlots[k])
+            w_.DispData[k] = d.VelDispData[dispSlots[k]];
         w_.DispData[k].resize(kFreqCap, 1.0);
     }
     BuildControls();
@@ -102,7 +117,8 @@ void PiezoEntryDialog::BuildControls() {
         optPiezoNum_[i] = Named(new QRadioButton(numCaps[i], fraNum), Indexed("optPiezoNum", i));
         numBox->addWidget(optPiezoNum_[i]);
         connect(optPiezoNum_[i], &QRadioButton::clicked, this, [this, i] {
-            Trapped(s_.host, "optPiezoNum_Click", kForm, [&] { LayerCount(static_cast<int16_t>(i + 1), true); });
+            Trapped(s_.host, "optPiezoNum_Click", kForm,
+                    [&] { LayerCount(static_cast<int16_t>(i + 1), true); });
         });
     }
     fraConnection_ = Named(new QGroupBox("Electrical connection:", this), "fraConnection");
@@ -125,9 +141,8 @@ void PiezoEntryDialog::BuildControls() {
         cmdView_[k] = Named(new QPushButton(viewCaps[k], this), Indexed("CmdView", k));
         cmdView_[k]->setAutoDefault(false);
         viewRow->addWidget(cmdView_[k]);
-        connect(cmdView_[k], &QPushButton::clicked, this, [this, k] {
-            Trapped(s_.host, "CmdView_Click", kForm, [&] { CmdView_Click(k); });
-        });
+        connect(cmdView_[k], &QPushButton::clicked, this,
+                [this, k] { Trapped(s_.host, "CmdView_Click", kForm, [&] { CmdView_Click(k); }); });
     }
     viewRow->addStretch();
 
@@ -158,12 +173,10 @@ void PiezoEntryDialog::BuildControls() {
         tg->addWidget(txtPZLambda_[i], i + 1, 2);
         tg->addWidget(txtPZmm_[i], i + 1, 3);
         tg->addWidget(txtPZpolar_[i], i + 1, 4);
-        connect(txtPZLambda_[i], &QLineEdit::textChanged, this, [this, i] {
-            Trapped(s_.host, "txtPZLambda_Change", kForm, [&] { ThickChanged(i, true); });
-        });
-        connect(txtPZmm_[i], &QLineEdit::textChanged, this, [this, i] {
-            Trapped(s_.host, "txtPZmm_Change", kForm, [&] { ThickChanged(i, false); });
-        });
+        connect(txtPZLambda_[i], &QLineEdit::textChanged, this,
+                [this, i] { Trapped(s_.host, "txtPZLambda_Change", kForm, [&] { ThickChanged(i, true); }); });
+        connect(txtPZmm_[i], &QLineEdit::textChanged, this,
+                [this, i] { Trapped(s_.host, "txtPZmm_Change", kForm, [&] { ThickChanged(i, false); }); });
     }
     auto* fraFreq = Named(new QGroupBox("Frequencies", frames_[0]), "fraFrequencies");
     auto* fb = new QVBoxLayout(fraFreq);
@@ -182,9 +195,8 @@ void PiezoEntryDialog::BuildControls() {
     for (int i = 0; i < 2; ++i) {
         optPZLayer_[i] = Named(new QRadioButton(rowCaps[i], fraPZLayer_), Indexed("optPZLayer", i));
         lb->addWidget(optPZLayer_[i]);
-        connect(optPZLayer_[i], &QRadioButton::clicked, this, [this, i] {
-            Trapped(s_.host, "optPZLayer_Click", kForm, [&] { PZLayerChosen(i); });
-        });
+        connect(optPZLayer_[i], &QRadioButton::clicked, this,
+                [this, i] { Trapped(s_.host, "optPZLayer_Click", kForm, [&] { PZLayerChosen(i); }); });
     }
     mg->addWidget(fraPZLayer_, 0, 0, 1, 2);
     struct Row {
@@ -251,14 +263,12 @@ void PiezoEntryDialog::BuildControls() {
     dg->addWidget(lblComment_);
     dg->addWidget(lblFilename_);
     dg->addStretch();
-    connect(load, &QPushButton::clicked, this, [this] {
-        Trapped(s_.host, "CmdLoadFile_Click", kForm, [&] { LoadFile_Click(); });
-    });
+    connect(load, &QPushButton::clicked, this,
+            [this] { Trapped(s_.host, "CmdLoadFile_Click", kForm, [&] { LoadFile_Click(); }); });
 
     chkPZVelDisp_ = Named(new QCheckBox("Velocity dispersion", this), "chkPZVelDisp");
-    connect(chkPZVelDisp_, &QCheckBox::clicked, this, [this](bool on) {
-        Trapped(s_.host, "chkPZVelDisp_Click", kForm, [&] { VelDispClick(on); });
-    });
+    connect(chkPZVelDisp_, &QCheckBox::clicked, this,
+            [this](bool on) { Trapped(s_.host, "chkPZVelDisp_Click", kForm, [&] { VelDispClick(on); }); });
 
     auto* ok = Named(new QPushButton("OK", this), "cmdPiezoOK");
     ok->setDefault(true);
@@ -323,7 +333,8 @@ void PiezoEntryDialog::LayerCount(int16_t n, bool byUser) {
     fraConnection_->setVisible(two);
     lblLayer_->setVisible(two);
     for (QLabel* l : lblPiezoNum_) l->setVisible(two);
-    for (QWidget* wdg : std::initializer_list<QWidget*>{lblPZName_[1], txtPZLambda_[1], txtPZmm_[1], txtPZpolar_[1]})
+    for (QWidget* wdg :
+         std::initializer_list<QWidget*>{lblPZName_[1], txtPZLambda_[1], txtPZmm_[1], txtPZpolar_[1]})
         wdg->setVisible(two);
     fraPZLayer_->setVisible(two && matlViewActive_);
     if (!two) {
@@ -542,9 +553,9 @@ void PiezoEntryDialog::LoadFile_Click() {
     try {
         file = ReadDispersionFile(*path);
     } catch (const QuellonError& e) {
-        s_.host.MsgBox("The following error occured: \r\nError # " + std::to_string(e.number) + "\r\n" +
-                           e.description,
-                       kMbCritical, "Open Velocity Dispersion File");
+        s_.host.MsgBox(
+            "The following error occured: \r\nError # " + std::to_string(e.number) + "\r\n" + e.description,
+            kMbCritical, "Open Velocity Dispersion File");
         return;  // nothing of the file is taken
     }
     for (int k = 0; k < 2; ++k) {
@@ -575,12 +586,15 @@ bool PiezoEntryDialog::eventFilter(QObject* o, QEvent* e) {
             switch (e->type()) {
                 case QEvent::FocusIn:
                 case QEvent::KeyPress:
-                case QEvent::MouseButtonPress: thickEditMode_ = lambda ? 1 : 2; break;
+                case QEvent::MouseButtonPress:
+                    thickEditMode_ = lambda ? 1 : 2;
+                    break;
                 case QEvent::FocusOut:
                     Trapped(s_.host, lambda ? "txtPZLambda_LostFocus" : "txtPZmm_LostFocus", kForm,
                             [&] { ThickLostFocus(lambda); });
                     break;
-                default: break;
+                default:
+                    break;
             }
         } else if (o == txtPZpolar_[row] && e->type() == QEvent::MouseButtonPress) {
             Trapped(s_.host, "txtPZpolar_Click", kForm, [&] { PolarityClick(row); });
@@ -610,7 +624,8 @@ void PiezoEntryDialog::ApplyTo(Design& d) const {
     for (int k = 0; k < 2; ++k) {
         d.VelDispFile[dispSlots[k]] = w_.DispFile[k];
         d.VelDispComment[dispSlots[k]] = w_.DispComment[k];
-        if (static_cast<int>(d.VelDispData.size()) > dispSlots[k]) d.VelDispData[dispSlots[k]] = w_.DispData[k];
+        if (static_cast<int>(d.VelDispData.size()) > dispSlots[k])
+            d.VelDispData[dispSlots[k]] = w_.DispData[k];
     }
 }
 

@@ -81,10 +81,17 @@ SizeEntryDialog::SizeEntryDialog(Session& s, QWidget* parent) : InputDialog(s, p
     // Load: the stored shape's option (none for an unknown code), then the two dimensions.
     const Design& d = s.design;
     switch (d.ElementShape) {
-        case 1: optCircle_->setChecked(true); break;
-        case 2: optAnnulus_->setChecked(true); break;
-        case 3: optRect_->setChecked(true); break;
-        default: break;
+        case 1:
+            optCircle_->setChecked(true);
+            break;
+        case 2:
+            optAnnulus_->setChecked(true);
+            break;
+        case 3:
+            optRect_->setChecked(true);
+            break;
+        default:
+            break;
     }
     ShapeChosen(d.ElementShape);
     txtPiezoDim1_->setText(QString::fromStdString(GeneralNumber(d.ElementDim1)));

@@ -30,7 +30,8 @@ LiveRecalc::LiveRecalc(MainWindow& window, Session& s) : QObject(&window), w_(wi
 
     notice_ = new QLabel(w_.picture());
     notice_->setObjectName("lblResponsesOutOfDate");
-    notice_->setStyleSheet("QLabel { background: #fff3c0; color: black; border: 1px solid #b08000; padding: 2px 6px; }");
+    notice_->setStyleSheet(
+        "QLabel { background: #fff3c0; color: black; border: 1px solid #b08000; padding: 2px 6px; }");
     notice_->move(4, 4);
     notice_->hide();
 }
@@ -95,8 +96,10 @@ void LiveRecalc::StartPreview() {
         ShowPreview(*job.design);  // inputs only: the stored responses stay
         return;
     }
-    if (busy_) pending_ = std::move(job);  // replaces an older waiting edit
-    else StartWorker(std::move(job));
+    if (busy_)
+        pending_ = std::move(job);  // replaces an older waiting edit
+    else
+        StartWorker(std::move(job));
 }
 
 void LiveRecalc::StartWorker(Job job) {
@@ -218,7 +221,8 @@ void LiveRecalc::CalculateResponses() {
 void LiveRecalc::UpdateNotice() {
     QString text;
     if (dialog_ && !previewError_.empty())
-        text = "The responses cannot be calculated for these inputs: " + QString::fromStdString(previewError_);
+        text =
+            "The responses cannot be calculated for these inputs: " + QString::fromStdString(previewError_);
     else if (outOfDate_ && s_.DataValid)
         text = "The responses are out of date: Input, Calculate Responses brings them up to date.";
     notice_->setText(text);

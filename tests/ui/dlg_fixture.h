@@ -71,8 +71,10 @@ protected:
         QLineEdit* e = Find(d, name);
         if (!e) return;
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-        else QTest::keyClicks(e, text);
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, text);
     }
     // Pastes text over a box's whole text: one change, as a user's paste.
     static void Paste(QDialog& d, const char* name, const QString& text) {

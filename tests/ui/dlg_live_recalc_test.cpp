@@ -31,7 +31,8 @@ protected:
         const Design& d = session->design;
         int best = 0;
         for (int i = 1; i <= d.NumFreqPoints; ++i)
-            if (std::hypot(d.ZinElecRe[i], d.ZinElecIm[i]) < std::hypot(d.ZinElecRe[best], d.ZinElecIm[best])) best = i;
+            if (std::hypot(d.ZinElecRe[i], d.ZinElecIm[i]) < std::hypot(d.ZinElecRe[best], d.ZinElecIm[best]))
+                best = i;
         return best;
     }
     int PlotMinimum() const {

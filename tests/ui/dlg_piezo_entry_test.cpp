@@ -233,7 +233,8 @@ TEST_F(PiezoDialogTest, DispersionFilesGoodAndBad) {
         {true, std::string("comment\n1.0\0\n", 13), err + "13\r\nType mismatch"},
     };
     for (const Case& c : cases) {
-        const std::string path = c.exists ? Write("bad.csv", c.content) : tmp.filePath("none.csv").toStdString();
+        const std::string path =
+            c.exists ? Write("bad.csv", c.content) : tmp.filePath("none.csv").toStdString();
         host.boxes.clear();
         Drive("mnuInputPiezo", [&](QDialog& d) {
             Find<QCheckBox>(d, "chkPZVelDisp")->click();

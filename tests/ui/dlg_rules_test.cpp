@@ -21,7 +21,7 @@ TEST(DialogRules, Relations) {
     EXPECT_DOUBLE_EQ(ParallelFreq(4000, 1), 2e6);
     EXPECT_EQ(ParallelFreq(4000, 0), 0);
     EXPECT_DOUBLE_EQ(MmToLambdas(1, 2e6, 4000), 0.5);
-    EXPECT_DOUBLE_EQ(MmToLambdas(1, 2e6, 0), 2000);   // velocity 0 counts as 1 m/s
+    EXPECT_DOUBLE_EQ(MmToLambdas(1, 2e6, 0), 2000);    // velocity 0 counts as 1 m/s
     EXPECT_DOUBLE_EQ(LambdasToMm(0.5, 0, 4000), 2e6);  // frequency 0 counts as 1 Hz
     EXPECT_DOUBLE_EQ(LambdasToMm(0.25, 2e6, 4000), 0.5);
 }

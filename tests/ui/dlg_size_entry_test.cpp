@@ -21,8 +21,10 @@ TEST_F(SizeDialogTest, ShapesGiveTheirAreaAndSizeText) {
     };
     const Case cases[] = {
         {"optCircle", "10", "", 7.853981633974476E-05, "10 mm disk", 10, 0},
-        {"optAnnulus", "10", "4", (0.005 * 0.005 - 0.002 * 0.002) * 3.14159265358979, "4 x 10 mm annulus", 10, 4},
-        {"optAnnulus", "4", "10", (0.005 * 0.005 - 0.002 * 0.002) * 3.14159265358979, "4 x 10 mm annulus", 10, 4},
+        {"optAnnulus", "10", "4", (0.005 * 0.005 - 0.002 * 0.002) * 3.14159265358979, "4 x 10 mm annulus", 10,
+         4},
+        {"optAnnulus", "4", "10", (0.005 * 0.005 - 0.002 * 0.002) * 3.14159265358979, "4 x 10 mm annulus", 10,
+         4},
         {"optAnnulus", "6", "6", 1E-20, "6 x 6 mm annulus", 6, 6},
         {"optRect", "10", "5", 5E-05, "10 x 5 mm rect. bar", 10, 5},
         {"optRect", "-3", "2.5", 7.5E-06, "3 x 2.5 mm rect. bar", 3, 2.5},
@@ -79,7 +81,9 @@ TEST_F(SizeDialogTest, CaptionsFollowTheShapeAndCancelKeepsTheDesign) {
 
     // Reopened, the dialog shows the stored shape and dimensions.
     Drive("mnuInputSz", [&](QDialog& d) {
-        const char* option = before.ElementShape == 1 ? "optCircle" : before.ElementShape == 2 ? "optAnnulus" : "optRect";
+        const char* option = before.ElementShape == 1   ? "optCircle"
+                             : before.ElementShape == 2 ? "optAnnulus"
+                                                        : "optRect";
         EXPECT_TRUE(Find<QRadioButton>(d, option)->isChecked());
         EXPECT_EQ(Text(d, "txtPiezoDim1"), GeneralNumber(before.ElementDim1));
         Click(d, "cmdSizeCancel");
