@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dlg_fixture.h"
+#include "ui/input_dialog.h"
 #include "ui/plot_picture.h"
 
 namespace quellon::ui::testing {
@@ -135,6 +136,44 @@ TEST_F(LiveRecalcTest, InputsTheEngineCannotTakeLeaveThePlotAndSaySo) {
         Click(d, "cmdPiezoCancel");
     });
     EXPECT_EQ(window->PlotImage(), picture);
+}
+
+// An input dialog whose edits set the rear layer's thickness directly.
+class ThicknessDialog : public InputDialog {
+public:
+    ThicknessDialog(Session& s, QWidget* parent) : InputDialog(s, parent) {}
+    void ApplyTo(Design& d) const override { d.PiezoThick[1] = thick; }
+    void Set(double t) {
+        thick = t;
+        emit workingCopyChanged();
+    }
+    double thick = 0;
+};
+
+TEST_F(LiveRecalcTest, ANewerEditSupersedesTheOlderOnes) {
+    ThicknessDialog dlg(*session, window.get());
+    int previewed = -1, drawn = 0;
+    QTimer::singleShot(0, &dlg, [&] {
+        LiveRecalc& live = window->live();
+        const int shown = live.PreviewsShown();
+        dlg.Set(0.0006);
+        // The first edit's calculation is under way while two more edits come in.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !live.Idle(); }, 1000));
+        QApplication::processEvents();  // the first edit starts calculating
+        dlg.Set(0.0007);
+        QApplication::processEvents();
+        dlg.Set(0.0005);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return live.Idle(); }, 20000));
+        QApplication::processEvents();
+        drawn = live.PreviewsShown() - shown;
+        previewed = PlotMinimum();
+        dlg.ApplyTo(session->design);  // as OK does: commit, then accept
+        dlg.accept();
+    });
+    window->live().RunInputDialog(dlg);
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 2);                    // never one per edit behind the newest
+    EXPECT_EQ(DesignMinimum(), previewed);  // the last preview is the newest edit's
 }
 
 }  // namespace
