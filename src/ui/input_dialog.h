@@ -1,8 +1,12 @@
-// The contract of the input dialogs: a working copy of a slice of the design, applied on OK.
+// The contract every input dialog of the Input menu follows: it edits a working copy of part of
+// the session's design, writes that copy into any design with ApplyTo, emits workingCopyChanged()
+// after each valid edit, commits (ApplyTo on the session's design) and accepts on OK, and rejects
+// with the session's design untouched on Cancel.
 #pragma once
 
 #include <QDialog>
 
+#include "model/design.h"
 #include "model/session.h"
 
 namespace quellon::ui {
@@ -11,11 +15,11 @@ class InputDialog : public QDialog {
     Q_OBJECT
 public:
     InputDialog(Session& s, QWidget* parent) : QDialog(parent), s_(s) {}
-    // Writes the dialog's working copy into d (the session's design on OK, a copy for a preview).
     virtual void ApplyTo(Design& d) const = 0;
+
 signals:
-    // After each valid edit of the working copy.
     void workingCopyChanged();
+
 protected:
     Session& s_;
 };

@@ -20,9 +20,9 @@
 
 #include "ui/about_dialog.h"
 #include "ui/core_bridge.h"
-#include "ui/frm_el_net_entry.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
+#include "ui/live_recalc.h"
 #include "ui/main_layout.h"
 #include "ui/plot_picture.h"
 #include "util/error.h"
@@ -81,10 +81,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     BuildMenus();
     BuildControls();
     InstallCoreCommands();
-    SetCommand("mnuInputElNet", [this] {
-        FrmElNetEntry dlg(s_, this);
-        if (dlg.exec() == QDialog::Accepted) Recalc();
-    });
+    InstallInputDialogs();
     RefreshEnabled();
     SetWindowTitleText("Quellon DURI: Untitled");
 }
@@ -462,6 +459,7 @@ void MainWindow::EnableItems(bool state) {
     Trapped(s_.host, "EnableItems", kModule, [&] {
         dataValid_ = state;
         s_.DataValid = state;
+        if (live_) live_->DesignReset();
         if (state) {
             SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
             txtEdit_->setPlainText(QString::fromStdString(s_.design.DesignTitle));
