@@ -431,9 +431,11 @@ void FaceEntryDialog::AcTextFormat(int layer) {
     matl_[kComments]->setText(Q(m.Comments));
     matl_[kDataSource]->setText(Q(m.DataSource));
     // Filling the fields keeps the values held, except those out of range, which take the limit.
+    bool clamped = false;
     auto fill = [&](int field, MatlField rule, auto& value) {
         const plate_entry::Entry e = plate_entry::MaterialValue(rule, value, m.LongVel);
         if (e.rewritten) {
+            clamped = true;
             value = static_cast<std::remove_reference_t<decltype(value)>>(e.value);
             matl_[field]->setText(Q(e.text));
         } else {
@@ -448,6 +450,7 @@ void FaceEntryDialog::AcTextFormat(int layer) {
     fill(kLossExp, MatlField::LossExp, m.LossExp);
     DerivedParas();
     materialLoaded_ = true;
+    if (clamped) Changed();
 }
 
 void FaceEntryDialog::MatlEdited(int field, bool user) {

@@ -29,7 +29,7 @@ class FaceDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host.failOnUnexpected = true;
-        BuildImaging5MHz(s);
+        calc::BuildImaging5MHz(s);
         s.ProgramFolder = tmp.path().toStdString();
         Design& d = s.design;
         d.FreqUnitScale = 1e6f;
@@ -250,12 +250,13 @@ TEST_F(FaceDialogTest, MaterialFieldRules) {
         {"txtAcLossFreq", "-3", "0.0000", nullptr, &AcousticMaterial::LossFreq, 0},
         {"txtAcDensity", "200000", "100000", &AcousticMaterial::Density, nullptr, 100000},
         {"txtAcDensity", "0", "1", &AcousticMaterial::Density, nullptr, 1},
-        {"txtAcLongVel", "0", "1.0", &AcousticMaterial::LongVel, nullptr, 1},
         {"txtAcShearVel", "-5", "0.0", &AcousticMaterial::ShearVel, nullptr, 0},
-        // At most 2500 x sqrt(2)/2 = 1767.77 m/s (Poisson's ratio 0).
-        {"txtAcShearVel", "1800", "1767.8", &AcousticMaterial::ShearVel, nullptr, 1767.8},
+        // At most 2500 x sqrt(2)/2 = 1767.767 m/s (Poisson's ratio 0), shown 1767.8, above it: 1767.7.
+        {"txtAcShearVel", "1800", "1767.7", &AcousticMaterial::ShearVel, nullptr, 1767.7},
         {"txtAcShearVel", "1767", "1767", &AcousticMaterial::ShearVel, nullptr, 1767},
         {"txtAcShearVel", "x", "x", &AcousticMaterial::ShearVel, nullptr, 0},
+        // Last: each case commits to the same design, and this one changes the velocity.
+        {"txtAcLongVel", "0", "1.0", &AcousticMaterial::LongVel, nullptr, 1},
     };
     for (const Case& c : cases) {
         Open();

@@ -25,7 +25,7 @@ class LoadDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host.failOnUnexpected = true;
-        BuildImaging5MHz(s);
+        calc::BuildImaging5MHz(s);
         s.ProgramFolder = tmp.path().toStdString();
         Design& d = s.design;
         d.NumFreqPoints = 4;
