@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,7 +22,24 @@
 namespace quellon::ui {
 
 namespace {
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A one-line label that shows a text too long for it elided in the middle (a path keeps its file
+// name), so that it never widens the dialog; text() and the tooltip hold the whole text.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
+    }
+};
+
 }  // namespace
 
 AcoustLoadDialog::AcoustLoadDialog(Session& s, QWidget* parent)
@@ -96,14 +114,16 @@ void AcoustLoadDialog::Build(Side& side, const char* title, const char* zName, c
     side.select->setObjectName(selectName);
     side.select->setAutoDefault(false);
     grid->addWidget(side.select, 1, 1);
-    side.file = new QLabel(box);
+    side.file = new ElidedLabel(box);
     side.file->setObjectName(fileName);
-    side.comment = new QLabel(box);
+    side.comment = new ElidedLabel(box);
     side.comment->setObjectName(commentName);
     for (QLabel* l : {side.file, side.comment}) {
         l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(true);
-        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(40, 'x')));
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(50, 'x')));
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        policy.setRetainSizeWhenHidden(true);  // the dialog keeps its size when a medium turns real
+        l->setSizePolicy(policy);
     }
     grid->addWidget(side.file, 2, 0, 1, 2);
     grid->addWidget(side.comment, 3, 0, 1, 2);
@@ -128,6 +148,8 @@ void AcoustLoadDialog::Build(Side& side, const char* title, const char* zName, c
 void AcoustLoadDialog::ShowLabels(Side& side, bool shown) {
     side.file->setText("File name: " + Q(side.medium->file));
     side.comment->setText("Comment: " + Q(side.medium->comment));
+    side.file->setToolTip(side.file->text());
+    side.comment->setToolTip(side.comment->text());
     side.file->setVisible(shown);
     side.comment->setVisible(shown);
 }

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -56,6 +57,21 @@ QLineEdit* Edit(QWidget* parent, const QString& name, int chars) {
     return e;
 }
 
+// A one-line label that shows a text too long for it elided in the middle (a path keeps its file
+// name), so that it never widens the dialog; text() and the tooltip hold the whole text.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
+    }
+};
+
 QString Indexed(const char* name, int i) { return QString("%1_%2").arg(name).arg(i); }
 
 // Picture of each numeric material field as the fields show it.
@@ -81,6 +97,8 @@ FaceEntryDialog::FaceEntryDialog(Session& s, plate_entry::Stack stack, QWidget* 
     for (int k = 0; k < 3; ++k) {
         cmdView_[k] = Button(this, "", viewCaptions[k]);
         cmdView_[k]->setObjectName(Indexed("CmdView", k));
+        cmdView_[k]->setCheckable(true);  // the current view's button stays down
+        cmdView_[k]->setAutoExclusive(true);
         views->addWidget(cmdView_[k]);
         connect(cmdView_[k], &QPushButton::clicked, this, [this, k] { ShowView(k); });
     }
@@ -166,12 +184,15 @@ void FaceEntryDialog::BuildThickView(QWidget* page) {
         lblFaceNum_[i] = Label(page, Indexed("lblFaceNum", i), QString::number(i + 1));
         lblFaceNum_[i]->setAlignment(Qt::AlignCenter);
         lblFaceMatl_[i] = Label(page, Indexed("lblFaceMatl", i), "");
-        lblFaceMatl_[i]->setMinimumWidth(lblFaceMatl_[i]->fontMetrics().horizontalAdvance(QString(18, 'M')) / 2);
+        lblFaceMatl_[i]->setMinimumWidth(lblFaceMatl_[i]->fontMetrics().horizontalAdvance(QString(30, 'x')));
+        // A long name is cut at the column's edge (its tooltip shows it all), never widens the dialog.
+        lblFaceMatl_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         lblZ_[i] = Label(page, Indexed("lblZ", i), "");
         lblZ_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         txtFaceArea_[i] = Edit(page, Indexed("txtFaceArea", i), 8);
         txtFaceLambda_[i] = Edit(page, Indexed("txtFaceLambda", i), 9);
         txtFaceMM_[i] = Edit(page, Indexed("txtFaceMM", i), 9);
+        for (QLineEdit* e : {txtFaceArea_[i], txtFaceLambda_[i], txtFaceMM_[i]}) e->setMaximumWidth(e->minimumWidth());
         grid->addWidget(lblFaceNum_[i], i + 1, 0);
         grid->addWidget(lblFaceMatl_[i], i + 1, 1);
         grid->addWidget(lblZ_[i], i + 1, 2);
@@ -270,10 +291,12 @@ void FaceEntryDialog::BuildDispersionView(QWidget* page) {
     layer->addWidget(load);
     layer->addStretch();
     v->addLayout(layer);
-    lblComment_ = Label(page, "LblComment", "");
-    lblFilename_ = Label(page, "LblFilename", "");
+    lblComment_ = new ElidedLabel(page);
+    lblComment_->setObjectName("LblComment");
+    lblFilename_ = new ElidedLabel(page);
+    lblFilename_->setObjectName("LblFilename");
     for (QLabel* l : {lblComment_, lblFilename_}) {
-        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         l->setTextFormat(Qt::PlainText);
         v->addWidget(l);
     }
@@ -314,6 +337,7 @@ void FaceEntryDialog::FillRow(int i) {
     txtFaceLambda_[i]->setText(Q(Format(plate_entry::MmToLambda(mm, fd_, m.LongVel), "#0.00000")));
     txtFaceArea_[i]->setText(Q(Format(w_.TempPlateArea[k], "#0.0000")));
     lblFaceMatl_[i]->setText(Q(m.Name));
+    lblFaceMatl_[i]->setToolTip(Q(m.Name));
     lblZ_[i]->setText(Q(plate_entry::ZText(m)));
 }
 
@@ -417,8 +441,8 @@ void FaceEntryDialog::ShowView(int k) {
         UpdateNames();
     }
     frames_->setCurrentIndex(k);
+    cmdView_[k]->setChecked(true);
     prevView_ = k;
-    for (int v = 0; v < 3; ++v) cmdView_[v]->setDefault(false);
 }
 
 // ---- material view ----------------------------------------------------------------------------
@@ -550,13 +574,16 @@ void FaceEntryDialog::UpdateNames() {
         return;
     }
     const int k = DispLayer();
-    if (w_.DispComment[k].empty()) {
+    // A design file marks a layer without dispersion data with "blank" as file name and comment.
+    const bool marker = w_.DispFile[k] == "blank" && w_.DispComment[k] == "blank";
+    if (w_.DispComment[k].empty() || marker) {
         lblComment_->setText("Empty");
         lblFilename_->setText("");
     } else {
         lblComment_->setText("Comment : " + Q(w_.DispComment[k]));
         lblFilename_->setText("FileName : " + Q(w_.DispFile[k]));
     }
+    lblComment_->setToolTip(lblComment_->text());
 }
 
 void FaceEntryDialog::SelectDispersionFile() {

@@ -325,12 +325,16 @@ TEST_F(FaceDialogTest, DispersionFiles) {
     const std::string bad = WriteFile("bad.csv", "Epoxy\r\n0.99\r\nzero\r\n");
     for (const Stack stack : {Stack::Face, Stack::Back}) {
         s.design.NumBackLayers = 3;
+        // How a design file without dispersion data marks the slots: shown as "Empty".
+        s.design.VelDispFile[plate_entry::DispSlot(stack, 1)] = "blank";
+        s.design.VelDispComment[plate_entry::DispSlot(stack, 1)] = "blank";
         Open(stack);
         W<QCheckBox>("chkAcVelDisp")->click();
         ASSERT_TRUE(W<QPushButton>("CmdView_2")->isEnabled());
         Click("CmdView_2");
         EXPECT_EQ(Text("TxtCurrentLayer"), "1");
         EXPECT_EQ(Text("LblComment"), "Empty");
+        EXPECT_EQ(Text("LblFilename"), "");
         Click("CmdLayerUp");
         Click("CmdLayerUp");
         const int layer = stack == Stack::Face ? 2 : 3;
