@@ -193,6 +193,13 @@ void FaceEntryDialog::BuildThickView(QWidget* page) {
         txtFaceLambda_[i] = Edit(page, Indexed("txtFaceLambda", i), 9);
         txtFaceMM_[i] = Edit(page, Indexed("txtFaceMM", i), 9);
         for (QLineEdit* e : {txtFaceArea_[i], txtFaceLambda_[i], txtFaceMM_[i]}) e->setMaximumWidth(e->minimumWidth());
+        for (QWidget* wdg : std::initializer_list<QWidget*>{lblFaceNum_[i], lblFaceMatl_[i], lblZ_[i],
+                                                           txtFaceArea_[i], txtFaceLambda_[i], txtFaceMM_[i]}) {
+            // Hidden rows keep their room: adding a layer never resizes the dialog.
+            QSizePolicy policy = wdg->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            wdg->setSizePolicy(policy);
+        }
         grid->addWidget(lblFaceNum_[i], i + 1, 0);
         grid->addWidget(lblFaceMatl_[i], i + 1, 1);
         grid->addWidget(lblZ_[i], i + 1, 2);
