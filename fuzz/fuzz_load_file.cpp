@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < re.size(); ++i)
             if (!std::isfinite(re[i]) || !std::isfinite(im[i])) std::abort();
     } else {
-        if (host.boxes.size() != 1 || comment != "old comment" || re != beforeRe || im != beforeIm) std::abort();
+        if (host.boxes.size() != 1 || comment != "old comment" || re != beforeRe || im != beforeIm)
+            std::abort();
     }
     return 0;
 }

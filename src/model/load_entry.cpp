@@ -27,10 +27,10 @@ void Effective(const Medium& m, int n, FreqArray& re, FreqArray& im) {
 
 WorkingCopy FromDesign(const Design& d) {
     WorkingCopy w;
-    w.front = {d.ZLoadFront, IsTrue(d.ZFrontComplex), d.ZFrontFile, d.ZFrontComment, Copied(d.ZFrontRe),
-               Copied(d.ZFrontIm)};
-    w.back = {d.ZLoadBack, IsTrue(d.ZBackComplex), d.ZBackFile, d.ZBackComment, Copied(d.ZBackRe),
-              Copied(d.ZBackIm)};
+    w.front = {d.ZLoadFront,    IsTrue(d.ZFrontComplex), d.ZFrontFile,
+               d.ZFrontComment, Copied(d.ZFrontRe),      Copied(d.ZFrontIm)};
+    w.back = {d.ZLoadBack,    IsTrue(d.ZBackComplex), d.ZBackFile,
+              d.ZBackComment, Copied(d.ZBackRe),      Copied(d.ZBackIm)};
     return w;
 }
 

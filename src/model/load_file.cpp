@@ -26,7 +26,8 @@ LoadFile ReadLoadFile(const std::string& path) {
             if (c1 == std::string_view::npos) Raise(kErrTypeMismatch);  // no imaginary part
             const size_t c2 = l.find(',', c1 + 1);
             const double re = ParseDataNumber(l.substr(0, c1));
-            const double im = ParseDataNumber(l.substr(c1 + 1, c2 == std::string_view::npos ? l.npos : c2 - c1 - 1));
+            const double im =
+                ParseDataNumber(l.substr(c1 + 1, c2 == std::string_view::npos ? l.npos : c2 - c1 - 1));
             out.re.push_back(re);
             out.im.push_back(im);
         } catch (const QuellonError& e) {

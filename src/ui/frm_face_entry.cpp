@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <type_traits>
 
 #include "model/file_utils.h"
 #include "util/error.h"
@@ -68,7 +69,8 @@ protected:
         QPainter p(this);
         const QRect r = contentsRect();
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
     }
 };
 
@@ -77,15 +79,21 @@ QString Indexed(const char* name, int i) { return QString("%1_%2").arg(name).arg
 // Picture of each numeric material field as the fields show it.
 const char* Picture(int field) {
     switch (field) {
-        case 1: case 2: case 3: return "###0.0";
-        case 4: return "###0.00";
-        default: return "#0.0000";
+        case 1:
+        case 2:
+        case 3:
+            return "###0.0";
+        case 4:
+            return "###0.00";
+        default:
+            return "#0.0000";
     }
 }
 
 }  // namespace
 
-FaceEntryDialog::FaceEntryDialog(Session& s, plate_entry::Stack stack, QWidget* parent, bool materialView, int layer)
+FaceEntryDialog::FaceEntryDialog(Session& s, plate_entry::Stack stack, QWidget* parent, bool materialView,
+                                 int layer)
     : InputDialog(s, parent), w_(plate_entry::FromDesign(s.design, stack)), fd_(s.design.DesignFreq) {
     setObjectName("frmFaceEntry");
     setWindowTitle(Q(w_.PlateKind) + "plate Entry");
@@ -173,7 +181,11 @@ void FaceEntryDialog::BuildThickView(QWidget* page) {
     connect(chkAcVelDisp_, &QCheckBox::clicked, this, &FaceEntryDialog::VelDispClicked);
 
     auto* grid = new QGridLayout;
-    const char* headings[6] = {"No.", "Material", "Longit. Z\nMRayls", "Rel. Area", "Thickness in\nLambdas at Fd",
+    const char* headings[6] = {"No.",
+                               "Material",
+                               "Longit. Z\nMRayls",
+                               "Rel. Area",
+                               "Thickness in\nLambdas at Fd",
                                "Thickness\nin mm"};
     for (int c = 0; c < 6; ++c) {
         auto* h = new QLabel(headings[c], page);
@@ -192,9 +204,11 @@ void FaceEntryDialog::BuildThickView(QWidget* page) {
         txtFaceArea_[i] = Edit(page, Indexed("txtFaceArea", i), 8);
         txtFaceLambda_[i] = Edit(page, Indexed("txtFaceLambda", i), 9);
         txtFaceMM_[i] = Edit(page, Indexed("txtFaceMM", i), 9);
-        for (QLineEdit* e : {txtFaceArea_[i], txtFaceLambda_[i], txtFaceMM_[i]}) e->setMaximumWidth(e->minimumWidth());
-        for (QWidget* wdg : std::initializer_list<QWidget*>{lblFaceNum_[i], lblFaceMatl_[i], lblZ_[i],
-                                                           txtFaceArea_[i], txtFaceLambda_[i], txtFaceMM_[i]}) {
+        for (QLineEdit* e : {txtFaceArea_[i], txtFaceLambda_[i], txtFaceMM_[i]})
+            e->setMaximumWidth(e->minimumWidth());
+        for (QWidget* wdg :
+             std::initializer_list<QWidget*>{lblFaceNum_[i], lblFaceMatl_[i], lblZ_[i], txtFaceArea_[i],
+                                             txtFaceLambda_[i], txtFaceMM_[i]}) {
             // Hidden rows keep their room: adding a layer never resizes the dialog.
             QSizePolicy policy = wdg->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
@@ -321,7 +335,8 @@ void FaceEntryDialog::LoadFields() {
     lblNumAcLayers_->setText("Number of " + Q(w_.PlateKind) + "plates");
     txtNFace_->setText(QString::number(w_.TempNumPlates));
     const float scale = d.FreqUnitScale != 0 ? d.FreqUnitScale : 1.0f;
-    lblFdes_->setText("Design center freq Fd = " + Q(Format(d.DesignFreq / scale, "0.000 ")) + Q(d.FreqUnitName));
+    lblFdes_->setText("Design center freq Fd = " + Q(Format(d.DesignFreq / scale, "0.000 ")) +
+                      Q(d.FreqUnitName));
     for (int i = 0; i < kMaxStackLayers; ++i) FillRow(i);
     label10_->setText(w_.stack == plate_entry::Stack::Face ? "Current Faceplate" : "Current Backplate");
     txtCurrentLayer_->setText(w_.TempNumPlates > 0 ? "1" : "");
@@ -334,8 +349,8 @@ void FaceEntryDialog::LoadFields() {
 void FaceEntryDialog::FillRow(int i) {
     const int k = i + 1;
     const bool shown = k <= w_.TempNumPlates;
-    for (QWidget* wdg : std::initializer_list<QWidget*>{lblFaceNum_[i], lblFaceMatl_[i], lblZ_[i], txtFaceArea_[i],
-                                                       txtFaceLambda_[i], txtFaceMM_[i]})
+    for (QWidget* wdg : std::initializer_list<QWidget*>{lblFaceNum_[i], lblFaceMatl_[i], lblZ_[i],
+                                                        txtFaceArea_[i], txtFaceLambda_[i], txtFaceMM_[i]})
         wdg->setVisible(shown);
     if (!shown) return;
     const AcousticMaterial& m = w_.TempAcMatl[k];
@@ -362,7 +377,8 @@ void FaceEntryDialog::LambdaEdited(int i) {
     const int k = i + 1;
     const plate_entry::Entry e = plate_entry::ThicknessEntry(S(txtFaceLambda_[i]->text()));
     if (e.rewritten) txtFaceLambda_[i]->setText(Q(e.text));
-    const std::string mm = Format(plate_entry::LambdaToMm(e.value, fd_, w_.TempAcMatl[k].LongVel), "#0.00000");
+    const std::string mm =
+        Format(plate_entry::LambdaToMm(e.value, fd_, w_.TempAcMatl[k].LongVel), "#0.00000");
     txtFaceMM_[i]->setText(Q(mm));
     w_.TempPlateThick[k] = SafeVal(mm) / 1000;
     Changed();
@@ -428,7 +444,6 @@ void FaceEntryDialog::VelDispClicked(bool on) {
 // ---- views ------------------------------------------------------------------------------------
 
 void FaceEntryDialog::ShowView(int k) {
-    view_ = k;
     if (k == 0 || k == 2) {
         if (materialActive_ && prevView_ == 1) {
             CopyAcTextToTemp();
@@ -438,7 +453,8 @@ void FaceEntryDialog::ShowView(int k) {
     }
     if (k == 1) {
         if (w_.TempPlateLayer == 0) w_.TempPlateLayer = 1;
-        w_.TempPlateLayer = static_cast<int16_t>(std::clamp<int>(w_.TempPlateLayer, 1, std::max<int>(1, w_.TempNumPlates)));
+        w_.TempPlateLayer =
+            static_cast<int16_t>(std::clamp<int>(w_.TempPlateLayer, 1, std::max<int>(1, w_.TempNumPlates)));
         txtMatlLayer_->setText(QString::number(w_.TempPlateLayer));
         AcTextFormat(w_.TempPlateLayer);
         materialActive_ = true;
@@ -493,16 +509,27 @@ void FaceEntryDialog::MatlEdited(int field, bool user) {
         return e.value;
     };
     switch (field) {
-        case kName: m.Name = text; break;
-        case kVendor: m.Vendor = text; break;
-        case kFormula: m.Formula = text; break;
-        case kComments: m.Comments = text; break;
-        case kDataSource: m.DataSource = text; break;
+        case kName:
+            m.Name = text;
+            break;
+        case kVendor:
+            m.Vendor = text;
+            break;
+        case kFormula:
+            m.Formula = text;
+            break;
+        case kComments:
+            m.Comments = text;
+            break;
+        case kDataSource:
+            m.DataSource = text;
+            break;
         case kLongVel:
             m.LongVel = numeric(MatlField::LongVel);
             if (user) {
                 // A new longitudinal velocity keeps Poisson's ratio: the shear velocity follows.
-                matl_[kShearVel]->setText(Q(Format(plate_entry::ShearForPoisson(m.LongVel, poisson_), "#0.0")));
+                matl_[kShearVel]->setText(
+                    Q(Format(plate_entry::ShearForPoisson(m.LongVel, poisson_), "#0.0")));
                 MatlEdited(kShearVel, false);
             }
             DerivedParas();
@@ -515,16 +542,23 @@ void FaceEntryDialog::MatlEdited(int field, bool user) {
             m.Density = numeric(MatlField::Density);
             DerivedParas();
             break;
-        case kLoss: m.Loss = static_cast<float>(numeric(MatlField::Loss)); break;
-        case kLossFreq: m.LossFreq = static_cast<float>(numeric(MatlField::LossFreq)); break;
-        case kLossExp: m.LossExp = static_cast<float>(numeric(MatlField::LossExp)); break;
+        case kLoss:
+            m.Loss = static_cast<float>(numeric(MatlField::Loss));
+            break;
+        case kLossFreq:
+            m.LossFreq = static_cast<float>(numeric(MatlField::LossFreq));
+            break;
+        case kLossExp:
+            m.LossExp = static_cast<float>(numeric(MatlField::LossExp));
+            break;
     }
     if (user) Changed();
 }
 
 void FaceEntryDialog::DerivedParas() {
-    const plate_entry::Derived d = plate_entry::DerivedParas(
-        SafeVal(S(matl_[kLongVel]->text())), SafeVal(S(matl_[kShearVel]->text())), SafeVal(S(matl_[kDensity]->text())));
+    const plate_entry::Derived d =
+        plate_entry::DerivedParas(SafeVal(S(matl_[kLongVel]->text())), SafeVal(S(matl_[kShearVel]->text())),
+                                  SafeVal(S(matl_[kDensity]->text())));
     poisson_ = d.poisson;
     lblLongZ_->setText(Q(d.longZ));
     lblShearZ_->setText(Q(d.shearZ));
@@ -554,7 +588,8 @@ void FaceEntryDialog::StepMatlLayer(int delta) {
 // ---- dispersion view --------------------------------------------------------------------------
 
 int FaceEntryDialog::DispLayer() const {
-    return std::clamp(static_cast<int>(SafeVal(S(txtCurrentLayer_->text()))), 1, std::max<int>(1, w_.TempNumPlates));
+    return std::clamp(static_cast<int>(SafeVal(S(txtCurrentLayer_->text()))), 1,
+                      std::max<int>(1, w_.TempNumPlates));
 }
 
 void FaceEntryDialog::StepDispLayer(int delta) {
@@ -569,8 +604,10 @@ void FaceEntryDialog::DispLayerEdited() {
     const QString text = txtCurrentLayer_->text();
     if (text.trimmed().isEmpty() || w_.TempNumPlates < 1) return;
     const double typed = SafeVal(S(text));
-    if (typed < 1) txtCurrentLayer_->setText("1");
-    else if (typed > w_.TempNumPlates) txtCurrentLayer_->setText(QString::number(w_.TempNumPlates));
+    if (typed < 1)
+        txtCurrentLayer_->setText("1");
+    else if (typed > w_.TempNumPlates)
+        txtCurrentLayer_->setText(QString::number(w_.TempNumPlates));
     UpdateNames();
 }
 

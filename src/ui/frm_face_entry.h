@@ -23,15 +23,27 @@ class FaceEntryDialog : public InputDialog {
 public:
     // Opens on the thickness view, or on the material view of layer `layer` when materialView is set
     // (the materials database hands a chosen material back that way).
-    FaceEntryDialog(Session& s, plate_entry::Stack stack, QWidget* parent = nullptr, bool materialView = false,
-                    int layer = 1);
+    FaceEntryDialog(Session& s, plate_entry::Stack stack, QWidget* parent = nullptr,
+                    bool materialView = false, int layer = 1);
 
     void ApplyTo(Design& d) const override;
     const plate_entry::WorkingCopy& WorkingCopy() const { return w_; }
 
 private:
-    enum MatlText { kName, kLongVel, kShearVel, kDensity, kLoss, kLossFreq, kLossExp, kVendor, kFormula,
-                    kComments, kDataSource, kMatlFields };
+    enum MatlText {
+        kName,
+        kLongVel,
+        kShearVel,
+        kDensity,
+        kLoss,
+        kLossFreq,
+        kLossExp,
+        kVendor,
+        kFormula,
+        kComments,
+        kDataSource,
+        kMatlFields
+    };
 
     void BuildThickView(QWidget* page);
     void BuildMaterialView(QWidget* page);
@@ -43,7 +55,8 @@ private:
     void MmEdited(int i);
     void LambdaEdited(int i);
     void AreaEdited(int i);
-    void ReformatColumn(std::array<QLineEdit*, kMaxStackLayers>& boxes, const char* picture, void (FaceEntryDialog::*rule)(int));
+    void ReformatColumn(std::array<QLineEdit*, kMaxStackLayers>& boxes, const char* picture,
+                        void (FaceEntryDialog::*rule)(int));
 
     void LayerUp();
     void LayerDown();
@@ -67,7 +80,7 @@ private:
 
     plate_entry::WorkingCopy w_;
     double fd_ = 0;  // design centre frequency, Hz
-    int view_ = 0, prevView_ = 0;
+    int prevView_ = 0;
     bool materialActive_ = false, materialLoaded_ = false;
     double poisson_ = 0;
 

@@ -75,7 +75,8 @@ TEST(DispersionFile, BadFilesShowTheMessageAndLeaveTheSlot) {
         {dir.File("huge.csv"), "c\n1e999\n", true, "Error # 6\r\nOverflow in line 2"},
         {dir.File("binary.csv"), std::string("c\n1.0\n\x89PNG\x00\x01\n", 13), true,
          "Error # 13\r\nType mismatch in line 3"},
-        {dir.File("nul.csv"), std::string("co\x00mment\n1\n", 11), true, "Error # 13\r\nType mismatch in line 1"},
+        {dir.File("nul.csv"), std::string("co\x00mment\n1\n", 11), true,
+         "Error # 13\r\nType mismatch in line 1"},
         // Ten megabytes without a line end: refused after the first few kilobytes.
         {dir.File("big.csv"), std::string(10 << 20, '1'), true, "Error # 13\r\nType mismatch in line 1"},
     };

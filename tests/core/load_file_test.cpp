@@ -72,7 +72,8 @@ TEST(LoadFile, BadFilesShowTheMessageAndLeaveTheTable) {
         {dir.File("empty_field.lac"), "c\n,1\n", true, "Error # 13\r\nType mismatch in line 2"},
         {dir.File("semicolon.lac"), "c\n1;0\n", true, "Error # 13\r\nType mismatch in line 2"},
         {dir.File("overflow.lac"), "c\n1,-1e400\n", true, "Error # 6\r\nOverflow in line 2"},
-        {dir.File("binary.lac"), std::string("c\n\x00\x01,\x02\n", 7), true, "Error # 13\r\nType mismatch in line 2"},
+        {dir.File("binary.lac"), std::string("c\n\x00\x01,\x02\n", 7), true,
+         "Error # 13\r\nType mismatch in line 2"},
         {dir.File("big.lac"), std::string(5 << 20, ','), true, "Error # 13\r\nType mismatch in line 1"},
     };
     for (const bool front : {true, false}) {
@@ -82,8 +83,10 @@ TEST(LoadFile, BadFilesShowTheMessageAndLeaveTheTable) {
             Table t;
             EXPECT_FALSE(LoadComplexLoadFile(host, c.path, front, t.comment, t.re, t.im)) << c.path;
             ASSERT_EQ(host.boxes.size(), 1u) << c.path;
-            EXPECT_EQ(host.boxes[0].title, front ? "open Front Acoustic Load file" : "open Rear Acoustic Load file");
-            EXPECT_EQ(host.boxes[0].text, std::string("The following error occured: \r\n") + c.text) << c.path;
+            EXPECT_EQ(host.boxes[0].title,
+                      front ? "open Front Acoustic Load file" : "open Rear Acoustic Load file");
+            EXPECT_EQ(host.boxes[0].text, std::string("The following error occured: \r\n") + c.text)
+                << c.path;
             EXPECT_EQ(host.boxes[0].style, kMbCritical);
             EXPECT_EQ(t.comment, "old comment");
             EXPECT_EQ(t.re, FreqArray(kFreqCap, 2.0)) << c.path;

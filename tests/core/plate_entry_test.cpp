@@ -17,8 +17,8 @@ TEST(PlateEntry, ThicknessConversionsBothWays) {
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(MmToLambda(c.mm, c.fd, c.v), c.lambdas) << c.mm;
     EXPECT_DOUBLE_EQ(LambdaToMm(0.25, 5e6, 2500), 0.125);
-    EXPECT_DOUBLE_EQ(LambdaToMm(2, 5e6, 0), 0);         // no velocity: 0 mm
-    EXPECT_DOUBLE_EQ(LambdaToMm(0.5, 0, 2000), 1e6);    // 0 Hz counts as 1 Hz
+    EXPECT_DOUBLE_EQ(LambdaToMm(2, 5e6, 0), 0);       // no velocity: 0 mm
+    EXPECT_DOUBLE_EQ(LambdaToMm(0.5, 0, 2000), 1e6);  // 0 Hz counts as 1 Hz
 }
 
 TEST(PlateEntry, ShearLimitNeverShowsAboveTheLimit) {

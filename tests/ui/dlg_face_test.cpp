@@ -125,9 +125,9 @@ TEST_F(FaceDialogTest, ThicknessAndAreaRules) {
         const char* box;
         const char* typed;
         const char* shown;
-        double thick;        // stored thickness of the row's layer, m (negative: not checked)
-        double area;         // stored area (negative: not checked)
-        const char* other;   // the converted box of the row
+        double thick;       // stored thickness of the row's layer, m (negative: not checked)
+        double area;        // stored area (negative: not checked)
+        const char* other;  // the converted box of the row
         const char* otherShown;
     };
     const Case cases[] = {
@@ -148,13 +148,23 @@ TEST_F(FaceDialogTest, ThicknessAndAreaRules) {
         Type(c.box, c.typed);
         const int k = QString(c.box).back().digitValue() + 1;
         EXPECT_EQ(Text(c.box), c.shown) << c.box << " " << c.typed;
-        if (c.thick >= 0) EXPECT_NEAR(dlg->WorkingCopy().TempPlateThick[k], c.thick, 1e-15) << c.box << c.typed;
-        if (c.area >= 0) EXPECT_DOUBLE_EQ(dlg->WorkingCopy().TempPlateArea[k], c.area) << c.box << c.typed;
-        if (c.other) EXPECT_EQ(Text(c.other), c.otherShown) << c.box << " " << c.typed;
+        if (c.thick >= 0) {
+            EXPECT_NEAR(dlg->WorkingCopy().TempPlateThick[k], c.thick, 1e-15) << c.box << c.typed;
+        }
+        if (c.area >= 0) {
+            EXPECT_DOUBLE_EQ(dlg->WorkingCopy().TempPlateArea[k], c.area) << c.box << c.typed;
+        }
+        if (c.other) {
+            EXPECT_EQ(Text(c.other), c.otherShown) << c.box << " " << c.typed;
+        }
         EXPECT_GE(changed.count(), 1);
         Click("cmdFaceOK");
-        if (c.thick >= 0) EXPECT_NEAR(s.design.FaceThick[k], c.thick, 1e-15);
-        if (c.area >= 0) EXPECT_DOUBLE_EQ(s.design.FaceArea[k], c.area);
+        if (c.thick >= 0) {
+            EXPECT_NEAR(s.design.FaceThick[k], c.thick, 1e-15);
+        }
+        if (c.area >= 0) {
+            EXPECT_DOUBLE_EQ(s.design.FaceArea[k], c.area);
+        }
         EXPECT_EQ(s.design.FaceThick[0], 0.0002);
     }
 }
@@ -353,7 +363,8 @@ TEST_F(FaceDialogTest, DispersionFiles) {
         Click("CmdLoadFile");
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.boxes[0].title, "open velocity dispersion file");
-        EXPECT_EQ(host.boxes[0].text, "The following error occured: \r\nError # 13\r\nType mismatch in line 3");
+        EXPECT_EQ(host.boxes[0].text,
+                  "The following error occured: \r\nError # 13\r\nType mismatch in line 3");
         EXPECT_EQ(host.boxes[0].style, kMbCritical);
         EXPECT_EQ(Text("LblComment"), "Comment : Epoxy dispersion");
         // Another layer is still empty; the layer number typed out of range takes the limit.
@@ -371,7 +382,9 @@ TEST_F(FaceDialogTest, DispersionFiles) {
         EXPECT_EQ(s.design.VelDispComment[slot], "Epoxy dispersion");
         EXPECT_EQ(IsTrue(stack == Stack::Face ? s.design.VelDispFace : s.design.VelDispBack), true);
         for (int other = 0; other < kDispSlots; ++other)
-            if (other != slot) EXPECT_EQ(s.design.VelDispData[other][0], 1.0) << other;
+            if (other != slot) {
+                EXPECT_EQ(s.design.VelDispData[other][0], 1.0) << other;
+            }
         // No file chosen: the layer's data go back to 1.0.
         Open(stack);
         Click("CmdView_2");
