@@ -588,8 +588,10 @@ void FaceEntryDialog::StepMatlLayer(int delta) {
 // ---- dispersion view --------------------------------------------------------------------------
 
 int FaceEntryDialog::DispLayer() const {
-    return std::clamp(static_cast<int>(SafeVal(S(txtCurrentLayer_->text()))), 1,
-                      std::max<int>(1, w_.TempNumPlates));
+    // Clamped as a number first: a huge typed value must not overflow the conversion.
+    const double typed =
+        std::clamp(SafeVal(S(txtCurrentLayer_->text())), 1.0, double(std::max<int>(1, w_.TempNumPlates)));
+    return static_cast<int>(typed);
 }
 
 void FaceEntryDialog::StepDispLayer(int delta) {
