@@ -400,5 +400,19 @@ TEST_F(FaceDialogTest, DispersionFiles) {
     }
 }
 
+TEST_F(FaceDialogTest, OpensOnTheMaterialViewOfALayerWhenAsked) {
+    // How the materials database hands a chosen material back: the material view of that layer.
+    dlg = std::make_unique<FaceEntryDialog>(s, Stack::Face, nullptr, true, 2);
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(W<QWidget>("FrameMaterial")->isVisible());
+    EXPECT_TRUE(W<QPushButton>("CmdView_1")->isChecked());
+    EXPECT_EQ(Text("txtMatlLayer"), "2");
+    EXPECT_EQ(Text("txtAcMatlName"), "No velocity");
+    // Layer numbers beyond the count show the last layer.
+    dlg = std::make_unique<FaceEntryDialog>(s, Stack::Face, nullptr, true, 9);
+    EXPECT_EQ(Text("txtMatlLayer"), "2");
+}
+
 }  // namespace
 }  // namespace quellon::ui
