@@ -40,7 +40,7 @@ std::string_view TrimBlanks(std::string_view s);
 // double read as 0.
 double ParseDataNumber(std::string_view text);
 
-// Raises error number with the classic description followed by " in line n" so that the user can
+// Raises error number with its standard description followed by " in line n" so that the user can
 // find the bad line.
 [[noreturn]] void RaiseAtLine(int number, long line);
 

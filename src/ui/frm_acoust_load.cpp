@@ -188,13 +188,13 @@ void AcoustLoadDialog::RealChosen(Side& side) {
 }
 
 bool AcoustLoadDialog::SelectFile(Side& side) {
-    FileDialogSpec spec;
-    spec.title = "File Open";
-    spec.filter = "Acoustic load Files (*.lac)|*.lac|All Files (*.*)|*.*";
-    spec.initialDir = s_.ProgramFolder + "/Acoustic loads";
+    FileDialogSpec dialog;
+    dialog.title = "File Open";
+    dialog.filter = "Acoustic load Files (*.lac)|*.lac|All Files (*.*)|*.*";
+    dialog.initialDir = s_.ProgramFolder + "/Acoustic loads";
     bool ok = false;
     try {
-        const std::optional<std::string> path = s_.host.OpenFileDialog(spec);
+        const std::optional<std::string> path = s_.host.OpenFileDialog(dialog);
         if (!path) return false;  // cancelled: the medium stays as it was
         load_entry::Medium& m = *side.medium;
         ok = LoadComplexLoadFile(s_.host, *path, side.front, m.comment, m.re, m.im);

@@ -635,12 +635,12 @@ void FaceEntryDialog::UpdateNames() {
 void FaceEntryDialog::SelectDispersionFile() {
     if (w_.TempNumPlates < 1) return;
     const int k = DispLayer();
-    FileDialogSpec spec;
-    spec.title = "File Open";
-    spec.filter = "All Files (*.*)|*.*|Data Files (*.csv)|*.csv";
-    spec.initialDir = S(QString::fromStdString(s_.ProgramFolder) + "/Velocity dispersion");
-    spec.fileName = "";
-    const std::optional<std::string> path = s_.host.OpenFileDialog(spec);
+    FileDialogSpec dialog;
+    dialog.title = "File Open";
+    dialog.filter = "All Files (*.*)|*.*|Data Files (*.csv)|*.csv";
+    dialog.initialDir = S(QString::fromStdString(s_.ProgramFolder) + "/Velocity dispersion");
+    dialog.fileName = "";
+    const std::optional<std::string> path = s_.host.OpenFileDialog(dialog);
     if (!path) {
         // No file: the layer has no dispersion data.
         ClearDispersionSlot(w_.Slot(k));
