@@ -1,22 +1,38 @@
-// Feeds arbitrary bytes as a velocity dispersion file to the reader: either a run-time error of
-// the reader's kinds or a comment and at most 16001 finite values; never a crash.
+// Feeds arbitrary bytes as a velocity dispersion file to the reader: never a crash, never out of
+// bounds; on failure exactly one box and the slot exactly as before, on success finite values.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
-#include "model/dialog_rules.h"
-#include "util/error.h"
+#include "model/dispersion_file.h"
+#include "model/file_utils.h"
+#include "util/host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        quellon::DispersionFile f =
-            quellon::ParseDispersionText(std::string_view(reinterpret_cast<const char*>(data), size));
-        if (f.values.size() > static_cast<size_t>(quellon::kFreqCap)) std::abort();
-        for (double v : f.values)
+    static const std::string path = "/tmp/quellon_fuzz_disp_" + std::to_string(::getpid()) + ".csv";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    static quellon::ScriptedHost host;
+    static quellon::FreqArray column(quellon::kFreqCap);
+    static const quellon::FreqArray before(quellon::kFreqCap, 0.75);
+    column = before;
+    std::string file = "old.csv", comment = "old comment";
+    host.boxes.clear();
+    const bool ok = quellon::LoadDispersionFile(host, path, {file, comment, column});
+    if (ok) {
+        if (!host.boxes.empty() || file != quellon::ExtractFileName(path)) std::abort();
+        for (double v : column)
             if (!std::isfinite(v)) std::abort();
-    } catch (const quellon::QuellonError& e) {
-        if (e.number != quellon::kErrPastEof && e.number != quellon::kErrTypeMismatch) std::abort();
+    } else {
+        if (host.boxes.size() != 1 || file != "old.csv" || comment != "old comment" || column != before)
+            std::abort();
     }
     return 0;
 }

@@ -2,10 +2,7 @@
 #include "model/dialog_rules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <fstream>
-#include <functional>
 #include <utility>
 
 #include "util/error.h"
@@ -120,85 +117,6 @@ void SetElementSize(Design& d, int16_t shape, std::string_view dim1Text, std::st
             break;
     }
     if (d.ElementArea == 0) d.ElementArea = 1E-20;
-}
-
-namespace {
-
-constexpr size_t kMaxLine = 64 * 1024;  // longer lines are not a dispersion file's
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-bool IsText(std::string_view s) {
-    return std::none_of(s.begin(), s.end(), [](char c) { return c == '\0'; });
-}
-
-// One number and nothing else: optional sign, digits with "." and an optional exponent.
-bool ParseNumber(std::string_view s, double& v) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
-}
-
-// Feeds lines from next() (false at the end) into a dispersion file.
-DispersionFile ParseLines(const std::function<bool(std::string&)>& next) {
-    DispersionFile out;
-    std::string line;
-    if (!next(line)) Raise(kErrPastEof);
-    if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    if (!IsText(line)) Raise(kErrTypeMismatch);
-    out.comment = line;  // verbatim, without the line end
-    while (!out.comment.empty() && out.comment.back() == '\r') out.comment.pop_back();
-    size_t blanks = 0;  // blank lines seen since the last number
-    while (out.values.size() < static_cast<size_t>(kFreqCap) && next(line)) {
-        if (!IsText(line)) Raise(kErrTypeMismatch);
-        if (Trim(line).empty()) {
-            ++blanks;
-            continue;
-        }
-        if (blanks > 0) Raise(kErrTypeMismatch);  // a gap would shift every later point
-        double v = 0;
-        if (!ParseNumber(line, v)) Raise(kErrTypeMismatch);
-        out.values.push_back(v);
-    }
-    return out;
-}
-
-}  // namespace
-
-DispersionFile ParseDispersionText(std::string_view text) {
-    size_t pos = 0;
-    return ParseLines([&](std::string& line) {
-        if (pos >= text.size()) return false;
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        if (end - pos > kMaxLine) Raise(kErrTypeMismatch);
-        line.assign(text.substr(pos, end - pos));
-        pos = end + 1;
-        return true;
-    });
-}
-
-DispersionFile ReadDispersionFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Raise(kErrFileNotFound);
-    return ParseLines([&](std::string& line) {
-        line.clear();
-        char c;
-        bool any = false;
-        while (in.get(c)) {
-            any = true;
-            if (c == '\n') return true;
-            if (line.size() >= kMaxLine) Raise(kErrTypeMismatch);
-            line.push_back(c);
-        }
-        return any;
-    });
 }
 
 }  // namespace quellon

@@ -1,6 +1,5 @@
 // The rules of the piezoelectric layer, element size and terminations dialogs that need no
-// widgets: the displayed relations, unit conversions, entry clamps, the element size step and the
-// velocity dispersion file reader.
+// widgets: the displayed relations, unit conversions, entry clamps and the element size step.
 #pragma once
 
 #include <optional>
@@ -59,21 +58,5 @@ std::optional<ShapeCaptions> CaptionsForShape(int16_t shape);
 // non-numeric text is 0), area and size text by shape (a ring's diameters are put in order, a
 // zero area becomes 1E-20 m^2). An unknown shape code keeps the area and text.
 void SetElementSize(Design& d, int16_t shape, std::string_view dim1Text, std::string_view dim2Text);
-
-// ---- Velocity dispersion data file --------------------------------------------------------------
-
-// A dispersion file read in full: the first line as comment, then one number per frequency point
-// (at most kFreqCap; later lines are not read).
-struct DispersionFile {
-    std::string comment;
-    std::vector<double> values;
-};
-
-// Reads a dispersion file. Throws QuellonError: 53 when the file cannot be opened, 62 when it
-// has no comment line, 13 when a data line is not one number or the file holds bytes that are
-// not text. Blank lines at the end of the file are ignored.
-DispersionFile ReadDispersionFile(const std::string& path);
-// The same on text already in memory (the file reader and the fuzz target use it).
-DispersionFile ParseDispersionText(std::string_view text);
 
 }  // namespace quellon

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "model/dialog_rules.h"
+#include "model/dispersion_file.h"
 #include "model/file_utils.h"
 #include "model/piezo_constants.h"
 #include "util/error.h"
@@ -553,9 +554,7 @@ void PiezoEntryDialog::LoadFile_Click() {
     try {
         file = ReadDispersionFile(*path);
     } catch (const QuellonError& e) {
-        s_.host.MsgBox(
-            "The following error occured: \r\nError # " + std::to_string(e.number) + "\r\n" + e.description,
-            kMbCritical, "Open Velocity Dispersion File");
+        ShowFileError(s_.host, "Open Velocity Dispersion File", e.number, e.description);
         return;  // nothing of the file is taken
     }
     for (int k = 0; k < 2; ++k) {

@@ -228,9 +228,9 @@ TEST_F(PiezoDialogTest, DispersionFilesGoodAndBad) {
     const Case cases[] = {
         {false, "", err + "53\r\nFile not found"},
         {true, "", err + "62\r\nInput past end of file"},
-        {true, "comment\n1.01\nfast\n", err + "13\r\nType mismatch"},
-        {true, "comment\n1.01\n\n1.02\n", err + "13\r\nType mismatch"},
-        {true, std::string("comment\n1.0\0\n", 13), err + "13\r\nType mismatch"},
+        {true, "comment only\n\n", err + "62\r\nInput past end of file"},
+        {true, "comment\n1.01\nfast\n", err + "13\r\nType mismatch in line 3"},
+        {true, std::string("comment\n1.0\0\n", 13), err + "13\r\nType mismatch in line 2"},
     };
     for (const Case& c : cases) {
         const std::string path =

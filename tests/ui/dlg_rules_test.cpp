@@ -1,4 +1,4 @@
-// The dialog rules without widgets: displayed relations, clamps, and the dispersion file reader.
+// The dialog rules without widgets: displayed relations and clamps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,41 +39,6 @@ TEST(DialogRules, ShearLimitStaysAtOrBelowTheLimitAfterRounding) {
     EXPECT_EQ(ReversedPolarity(2), 1);
     EXPECT_EQ(ReversedPolarity(-1), 1);
     EXPECT_EQ(ReversedPolarity(1), -1);
-}
-
-TEST(DialogRules, DispersionText) {
-    struct Case {
-        std::string text;
-        int error;  // 0: read
-        std::string comment;
-        size_t values;
-    };
-    std::string many = "many\n";
-    for (int i = 0; i < 20000; ++i) many += "1.5\n";
-    const Case cases[] = {
-        {"c\n1\n2\n3", 0, "c", 3},
-        {"\xEF\xBB\xBFwith mark\r\n1.0\r\n2e-1\r\n\r\n\r\n", 0, "with mark", 2},
-        {"only a comment\n", 0, "only a comment", 0},
-        {many, 0, "many", 16001},
-        {"", kErrPastEof, "", 0},
-        {"c\n1\n 2 x\n", kErrTypeMismatch, "", 0},
-        {"c\n1\n\n2\n", kErrTypeMismatch, "", 0},
-        {"c\nnan\n", kErrTypeMismatch, "", 0},
-        {"c\n1,5\n", kErrTypeMismatch, "", 0},
-        {std::string("c\x00\n1\n", 5), kErrTypeMismatch, "", 0},
-        {"c\n" + std::string(70000, '1') + "\n", kErrTypeMismatch, "", 0},
-    };
-    for (const Case& c : cases) {
-        try {
-            DispersionFile f = ParseDispersionText(c.text);
-            EXPECT_EQ(c.error, 0) << c.text.substr(0, 20);
-            EXPECT_EQ(f.comment, c.comment);
-            EXPECT_EQ(f.values.size(), c.values);
-        } catch (const QuellonError& e) {
-            EXPECT_EQ(e.number, c.error) << c.text.substr(0, 20);
-        }
-    }
-    EXPECT_THROW(ReadDispersionFile("/nonexistent/none.csv"), QuellonError);
 }
 
 }  // namespace
