@@ -4,7 +4,9 @@
 #include <QMenu>
 
 #include "ui/core_bridge.h"
+#include "ui/frm_acoust_load.h"
 #include "ui/frm_el_net_entry.h"
+#include "ui/frm_face_entry.h"
 #include "ui/frm_elec_term_entry.h"
 #include "ui/frm_piezo_entry.h"
 #include "ui/frm_size_entry.h"
@@ -22,6 +24,25 @@ void MainWindow::InstallInputDialogs() {
     });
     SetCommand("mnuInputSz", [this] {
         SizeEntryDialog dlg(s_, this);
+        live_->RunInputDialog(dlg);
+    });
+    // Face and back layers: whether confirmed or not, a side without layers has no dispersion view,
+    // and a plot showing that view moves to the piezoelectric layer's.
+    auto plates = [this](plate_entry::Stack stack) {
+        FaceEntryDialog dlg(s_, stack, this);
+        live_->RunInputDialog(dlg);
+        const bool face = stack == plate_entry::Stack::Face;
+        const int16_t layers = face ? s_.design.NumFaceLayers : s_.design.NumBackLayers;
+        if (layers < 1 && s_.plot.PlotNo == (face ? 51 : 53)) {
+            s_.plot.PlotNo = 52;
+            SelectCurrentPlot();
+        }
+        RefreshEnabled();
+    };
+    SetCommand("mnuInputFP", [plates] { plates(plate_entry::Stack::Face); });
+    SetCommand("mnuInputBP", [plates] { plates(plate_entry::Stack::Back); });
+    SetCommand("mnuInputLoad", [this] {
+        AcoustLoadDialog dlg(s_, this);
         live_->RunInputDialog(dlg);
     });
     SetCommand("mnuInputElTerm", [this] {
