@@ -170,18 +170,14 @@ void Net(Design& d, int kind, double c1, double c2 = 0, double c3 = 0, double c4
 // Derived values as the design file reader brings them up to date, then the responses.
 void Finish(Session& s) {
     Design& d = s.design;
-    bool ok = CmplxLoad(s);
-    ok = ok && PiezoConstants(s);
-    ok = ok && PiezoLayers(s);
-    SampleRate(s);
-    if (!ok) Raise(kErrInvalidCall);
+    if (!CmplxLoad(s) || !PiezoConstants(s) || !PiezoLayers(s) || !SampleRate(s)) Raise(kErrInvalidCall);
     if (d.ExciteType == 1) {
         // The burst as the excitation dialog's generator makes it and its preview scales it.
-        CopyExciteToTemp(s);
+        if (!CopyExciteToTemp(s)) Raise(kErrInvalidCall);
         s.sig.TempSource = 1;
-        CalcExciteWfm(s);
-        ScaleToUnitPeak(s);
+        if (!CalcExciteWfm(s) || !ScaleToUnitPeak(s)) Raise(kErrInvalidCall);
         d.ExciteLastIndex = s.sig.TempLastIndex;
+        d.GenPoints = d.ExciteLastIndex;
         for (int i = 0; i < kWfmCap; ++i) d.ExciteWfm[i] = i <= d.ExciteLastIndex ? s.sig.ExciteTemp[i] : 0.0;
     }
     CalcDesignResponses(d, CalcTimestampNow());

@@ -2,6 +2,7 @@
 #include "model/piezo_constants.h"
 
 #include <cmath>
+#include <limits>
 
 #include "util/error.h"
 
@@ -11,9 +12,8 @@ namespace {
 double Mul(double a, double b) { return CheckFinite(a * b); }
 }  // namespace
 
-bool PiezoConstants(Session& s) {
-    Design& d = s.design;
-    return Trapped(s.host, "PiezoConstants", "CALCS", [&] {
+bool PiezoConstants(Host& host, Design& d) {
+    return Trapped(host, "PiezoConstants", "CALCS", [&] {
         if (d.NumPiezoLayers < 0 || d.NumPiezoLayers > kMaxPiezoLayers) Raise(kErrSubscript);
         for (int i = 1; i <= d.NumPiezoLayers; ++i) {
             const PiezoMaterial& m = d.PZMatl[i];
@@ -26,7 +26,8 @@ bool PiezoConstants(Session& s) {
             double h = Mul(Mul(kt, v), std::sqrt(ratio));
             double Z = Mul(rho, v);
             double bracket = 1.0 - SafeDiv(Mul(Mul(Mul(h, h), er), e0), Mul(Z, v));
-            d.PiezoLossTerm[i] = SafeDiv(bracket, Mul(d.PiezoC0[i], m.TanDe));
+            d.PiezoLossTerm[i] = m.TanDe == 0 ? std::numeric_limits<double>::infinity()
+                                              : SafeDiv(bracket, Mul(d.PiezoC0[i], m.TanDe));
             d.PiezoTransRatio[i] = SafeDiv(h, Mul(Mul(Mul(d.PiezoFp[i], kTwoPi), Z), A));
         }
     });
@@ -48,9 +49,8 @@ void InitPZLayer2(Design& d) {
     d.PiezoPolarity[2] = 1;
 }
 
-bool PiezoLayers(Session& s) {
-    Design& d = s.design;
-    return Trapped(s.host, "PiezoLayers", "CALCS", [&] {
+bool PiezoLayers(Host& host, Design& d) {
+    return Trapped(host, "PiezoLayers", "CALCS", [&] {
         d.PiezoRearZ = Mul(d.PZMatl[1].Density, d.PZMatl[1].LongVel);
         d.PiezoRearVel = d.PZMatl[1].LongVel;
         d.BackThick[0] = d.PiezoThick[1] / 2;

@@ -5,19 +5,23 @@
 
 namespace quellon {
 
-// Permittivity of free space and 2 pi as the classic program writes them.
+// Permittivity of free space and 2 pi to the digits the stored designs' derived constants were
+// computed with: the constants (and the files' results) stay the same from one version to the next.
 constexpr double kEpsilon0 = 8.85E-12;
 constexpr double kTwoPi = 6.28318530717958;
 
 // Parallel resonant frequency, clamped capacitance, loss term and transformation ratio of layers
-// 1 .. NumPiezoLayers. A failing step (zero thickness, permittivity, loss tangent, velocity,
+// 1 .. NumPiezoLayers. A material without dielectric loss (TanDe 0) is lossless: its loss term (the
+// parallel loss resistance) is infinite. A failing step (zero thickness, permittivity, velocity,
 // density or area) is reported as "ERROR in PiezoConstants of CALCS"; values computed before it
 // stay, later ones keep their previous values. Returns true when every step ran.
-bool PiezoConstants(Session& s);
+[[nodiscard]] bool PiezoConstants(Host& host, Design& d);
+[[nodiscard]] inline bool PiezoConstants(Session& s) { return PiezoConstants(s.host, s.design); }
 
 // Element impedances and velocities and stack slot 0 (the two halves of the element). With one
 // layer, layer 2 gets the default material and the connection becomes "None".
-bool PiezoLayers(Session& s);
+[[nodiscard]] bool PiezoLayers(Host& host, Design& d);
+[[nodiscard]] inline bool PiezoLayers(Session& s) { return PiezoLayers(s.host, s.design); }
 
 // The default material of piezoelectric layer 2 ("None", 2000 m/s, ...), thickness 0, polarity 1.
 void InitPZLayer2(Design& d);

@@ -8,7 +8,7 @@
 #include "model/session.h"
 #include "plot/catalogue.h"
 #include "plot/plot_log.h"
-#include "signal/classic_math.h"
+#include "signal/checked_arithmetic.h"
 #include "signal/time_scale.h"
 #include "util/error.h"
 #include "util/format.h"
@@ -79,7 +79,7 @@ void ScanRange(Session& s, int32_t first, int32_t last, const std::vector<Cpx>& 
     p.Y2Min = single(y2min);
 }
 
-std::string AxisText(float value, float engr) { return Format(ClassicDiv(value, engr), "##0.##0"); }
+std::string AxisText(float value, float engr) { return Format(CheckedDiv(value, engr), "##0.##0"); }
 
 }  // namespace
 
@@ -188,8 +188,8 @@ void GetPlotFreqTimeScale(Session& s) {
         auto& p = s.plot;
         const int n = p.PlotNo;
         auto freqTexts = [&] {
-            p.FStartText = Format(ClassicDiv(p.FStart, d.FreqUnitScale), "##0.##0");
-            p.FStopText = Format(ClassicDiv(p.FStop, d.FreqUnitScale), "###.##0");
+            p.FStartText = Format(CheckedDiv(p.FStart, d.FreqUnitScale), "##0.##0");
+            p.FStopText = Format(CheckedDiv(p.FStop, d.FreqUnitScale), "###.##0");
         };
         if (IsTimePlot(n)) {
             const int32_t npts = d.NumTimePoints;
@@ -200,7 +200,7 @@ void GetPlotFreqTimeScale(Session& s) {
                 const double pct = EffectiveTimeWindowPct(p.TimeWindowPct);
                 p.PlotLast = static_cast<int32_t>(std::floor(pct * npts / 100));
                 if (p.PlotLast < 1) p.PlotLast = 1;  // at least one sample step
-                p.TStop = ClassicDiv(p.PlotLast, s.sig.SampleFreq);
+                p.TStop = CheckedDiv(p.PlotLast, s.sig.SampleFreq);
             } else {
                 // A manual window from before the record shrank stays inside the record.
                 if (p.PlotLast > npts - 1) p.PlotLast = npts - 1;
@@ -208,9 +208,9 @@ void GetPlotFreqTimeScale(Session& s) {
             }
             double tstop = p.TStop;
             GetTimeScale(s, tstop);
-            p.TStartText = Format(ClassicDiv(p.TStart, p.TimeUnitScale), "##0.##0");
-            p.TStopText = Format(ClassicDiv(p.TStop, p.TimeUnitScale), "##0.##0");
-            p.TMaxText = Format(ClassicDiv(s.sig.TMax, p.TimeUnitScale), "##0.##0");
+            p.TStartText = Format(CheckedDiv(p.TStart, p.TimeUnitScale), "##0.##0");
+            p.TStopText = Format(CheckedDiv(p.TStop, p.TimeUnitScale), "##0.##0");
+            p.TMaxText = Format(CheckedDiv(s.sig.TMax, p.TimeUnitScale), "##0.##0");
             if (IsTrue(p.HasSpectrum)) {
                 if (IsTrue(p.FreqAuto)) {
                     p.FStart = static_cast<float>(d.FreqLow);

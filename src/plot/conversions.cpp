@@ -10,7 +10,7 @@
 #include "plot/plot_log.h"
 #include "plot/preparation.h"
 #include "plot/statistics.h"
-#include "signal/classic_math.h"
+#include "signal/checked_arithmetic.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -115,7 +115,7 @@ void LinLogConvert(Session& s, int e, int factor) {
         for (int32_t i = 0; i <= n; ++i) {
             const double m = p.WorkData[i].re;
             // The insertion-loss statistics see the transfer magnitude, not the loss.
-            p.StatData[i] = insertionLoss ? ClassicDiv(1, m) : m;
+            p.StatData[i] = insertionLoss ? CheckedDiv(1, m) : m;
         }
         CFBWCalc(s, p.StatData, factor);
         if (e == 0) {

@@ -9,7 +9,7 @@
 #include "plot/checked.h"
 #include "plot/conversions.h"
 #include "plot/preparation.h"
-#include "signal/classic_math.h"
+#include "signal/checked_arithmetic.h"
 #include "signal/convolve.h"
 #include "signal/waveform.h"
 #include "util/error.h"
@@ -26,7 +26,7 @@ Cpx Ratio(double are, double aim, double bre, double bim) {
     const double pre = are * bre + aim * bim;
     const double pim = aim * bre - are * bim;
     const double b2 = bre * bre + bim * bim;
-    return {ClassicDiv(pre, b2), ClassicDiv(pim, b2)};
+    return {CheckedDiv(pre, b2), CheckedDiv(pim, b2)};
 }
 
 void CopySource(Session& s, const PlotInfo& info, int32_t n) {
@@ -107,7 +107,7 @@ void RxPowerRatio(Session& s, int32_t n) {
     const Design& d = s.design;
     auto& w = s.plot.WorkData;
     const double k =
-        ClassicDiv(4E-12, d.FaceArea.at(static_cast<size_t>(d.NumFaceLayers)) * d.ElementArea * d.RcvrZ);
+        CheckedDiv(4E-12, d.FaceArea.at(static_cast<size_t>(d.NumFaceLayers)) * d.ElementArea * d.RcvrZ);
     for (int32_t i = 0; i <= n; ++i)
         w[i] = {Checked((w[i].re * w[i].re + w[i].im * w[i].im) * k * d.LoadFrontRe[i]), 0};
 }

@@ -5,7 +5,7 @@
 
 #include "model/session.h"
 #include "plot/checked.h"
-#include "signal/classic_math.h"
+#include "signal/checked_arithmetic.h"
 #include "util/error.h"
 
 namespace quellon {
@@ -41,8 +41,8 @@ void AttenCalc(Session& s, int factor, int passes) {
         const int32_t n = CheckedFreqPoints(d);
         auto& w = s.plot.WorkData;
         for (int32_t i = 0; i <= n; ++i) {
-            double f = ClassicDiv((d.FreqHigh - d.FreqLow) * i, n) + d.FreqLow;
-            double ratio = ClassicDiv(f, d.AttenFreq);
+            double f = CheckedDiv((d.FreqHigh - d.FreqLow) * i, n) + d.FreqLow;
+            double ratio = CheckedDiv(f, d.AttenFreq);
             double att = ClassicPow(ratio, d.AttenExp) * (-passes) * d.AttenLength * d.AttenRate;
             double g = ClassicPow(10.0, att / factor);
             w[i].re = Checked(w[i].re * g);

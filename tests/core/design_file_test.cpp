@@ -352,7 +352,8 @@ TEST(DesignFile, AfterAReadTheRestIsBroughtUpToDateInOrder) {
     s.hooks.ResetAutoScale = [&](Session&) { calls.push_back("ResetAutoScale"); };
     s.hooks.SampleRate = [&](Session& x) {
         calls.push_back("SampleRate");
-        EXPECT_EQ(x.design.PiezoFp[1], 0.0) << "the piezo constants come after the sample rate";
+        EXPECT_EQ(x.design.PiezoFp[1], 4351 / (2 * 3.9e-4)) << "the design arrives whole, constants derived";
+        return true;
     };
     s.hooks.EnableItems = [&](Session& x, bool on) {
         calls.push_back(on ? "EnableItems(true)" : "EnableItems(false)");
@@ -501,7 +502,9 @@ TEST(DesignFile, GarbageNeverCrashes) {
             const char alphabet[] = "0123456789,.-+eE\"#\r\n x";
             text[at] = alphabet[rng() % (sizeof alphabet - 1)];
         }
-        ReadDesignBytes(s, text);
+        if (!ReadDesignBytes(s, text)) {
+            EXPECT_EQ(host.boxes.back().text, kReadError);
+        }
     }
     std::string noise(4000, 0);
     for (auto& c : noise) c = static_cast<char>(rng());

@@ -143,7 +143,7 @@ struct TestSession {
         s.plot.ReportDetail = 1;
         s.plot.WriteSettingsOnChange = false;
         FillDesign(s.design, sh);
-        SampleRate(s);
+        EXPECT_TRUE(SampleRate(s));
     }
 };
 

@@ -28,8 +28,9 @@ struct SignalFixture : ::testing::Test {
         d.NumTimePoints = nt;
         d.FreqUnitScale = 1e6f;
         d.FreqUnitName = "MHz";
-        SampleRate(s);
+        sampleRateOk = SampleRate(s);
     }
+    bool sampleRateOk = false;
     void SetWork(int32_t k, double re, double im = 0) { s.plot.WorkData[k] = {re, im}; }
     void ExpectBox(const std::string& title, const std::string& text) {
         ASSERT_FALSE(host.boxes.empty()) << "expected " << title << ": " << text;

@@ -1,5 +1,6 @@
-// Arithmetic that raises where the classic program raised: division by zero, overflow, and
-// assignment of a double to a single-precision value beyond its range.
+// Arithmetic that raises a run-time error instead of producing infinity or NaN: division by zero,
+// overflow, and a double stored in a single-precision or 32-bit field beyond its range. Plotted data
+// and exports then never hold a value that is not finite; the user sees the error report instead.
 #pragma once
 
 #include <cmath>
@@ -11,7 +12,7 @@ namespace quellon {
 
 // n / d: 11 "Division by zero" for a zero divisor, 6 "Overflow" for 0 / 0 and for a result that
 // is not finite.
-inline double ClassicDiv(double n, double d) {
+inline double CheckedDiv(double n, double d) {
     if (d == 0) Raise(n == 0 || std::isnan(n) ? kErrOverflow : kErrDivZero);
     return CheckFinite(n / d);
 }
