@@ -34,6 +34,8 @@ namespace {
 
 // The grid as the design file reader takes it (FrequencyGrid), and arrays that hold it.
 FrequencyGrid CheckGrid(const Design& d) {
+    if (std::string why = FrequencyGrid::Problem(d.FreqLow, d.FreqHigh, d.NumFreqPoints); !why.empty())
+        throw QuellonError(kErrInvalidCall, "Frequency range: " + why);
     const FrequencyGrid grid = FrequencyGrid::Of(d);
     const auto n = static_cast<size_t>(grid.points) + 1;
     if (d.LoadFrontRe.size() < n || d.LoadFrontIm.size() < n || d.LoadBackRe.size() < n ||

@@ -174,7 +174,8 @@ TEST(DesignFile, StackAndExcitationBlocksFollowTheCounts) {
         EXPECT_TRUE(
             Contains(text, "\"[ Excitation Waveform Type ]\"\r\n" + std::to_string(c.type) +
                                "\r\n"
-                               "\"[ Function Generator Settings ]\"\r\n1,5000000,3,1E-07,90,256\r\n"));
+                               "\"[ Function Generator Settings ]\"\r\n1,5000000,3,1E-07,90," +
+                               (c.type == 1 ? "3" : "256") + "\r\n"));
     }
 }
 
@@ -302,7 +303,9 @@ TEST(DesignFile, FailedSaveLeavesTheOldFileAndSaysSo) {
     const std::string path = dir.File("keep.dat");
     Spit(path, "precious");
     ScriptedHost host;
-    host.answers = {Answer::Yes};
+    host.Expect("Quellon Save File", Answer::Yes);
+    host.Expect("ERROR in AryOutput2 of FILES");
+    host.Expect("Quellon Save File");
     Session s(host);
     FillDesign(s.design);
     s.design.DesignChanged = kTrue;
@@ -320,6 +323,7 @@ TEST(DesignFile, FailedSaveLeavesTheOldFileAndSaysSo) {
 
     // A folder that does not exist.
     ScriptedHost host2;
+    host2.Expect("Quellon Save File");
     Session s2(host2);
     FillDesign(s2.design);
     EXPECT_FALSE(WriteDesignFile(s2, dir.File("no/such/folder/x.dat")));
@@ -384,6 +388,7 @@ TEST(DesignFile, ReadErrorsShowTheMessageAndSkipTheUpdates) {
     Session s(host);
     bool updated = false;
     s.hooks.EnableItems = [&](Session&, bool) { updated = true; };
+    for (int i = 0; i < 3; ++i) host.Expect("Quellon");
     EXPECT_FALSE(ReadDesignFile(s, dir.File("missing.dat")));
     EXPECT_FALSE(ReadDesignFile(s, dir.Path().string()));  // a folder
     Spit(dir.File("empty.dat"), "");
@@ -404,16 +409,20 @@ TEST(DesignFile, ArrayBlockErrorsAreReportedByTheBlockThenTheRead) {
     ASSERT_NE(p, std::string::npos);
     text.replace(p, from.size(), "\"[ Front layer areas ]\"\r\nabc\r\n");
     ScriptedHost host;
+    host.Expect("ERROR in AryInput of FILES");
+    host.Expect("Quellon");
     Session s(host);
+    s.design.DesignTitle = "shown before";
     EXPECT_FALSE(ReadDesignBytes(s, text));
     ASSERT_EQ(host.boxes.size(), 2u);
     EXPECT_EQ(host.boxes[0].title, "ERROR in AryInput of FILES");
     EXPECT_EQ(host.boxes[0].text, "Error: 13. Type mismatch");
     EXPECT_EQ(host.boxes[0].style, 0);
     EXPECT_EQ(host.boxes[1].text, kReadError);
-    // Fields read before the fault keep their new values.
-    EXPECT_EQ(s.design.NumFaceLayers, 1);
-    EXPECT_EQ(s.design.FaceMatl[1].Name, "Layer 1");
+    // Nothing read before the fault reaches the design.
+    EXPECT_EQ(s.design.NumFaceLayers, 0);
+    EXPECT_EQ(s.design.FaceMatl[1].Name, "");
+    EXPECT_EQ(s.design.DesignTitle, "shown before");
 }
 
 // Counts beyond the fixed capacities end the read and are not stored.
@@ -450,6 +459,7 @@ TEST(DesignFile, CountsOutsideTheCapacitiesFailTheRead) {
         ASSERT_NE(p, std::string::npos) << c.from;
         text.replace(p, std::strlen(c.from), c.to);
         ScriptedHost host;
+        host.Expect("Quellon");
         Session s(host);
         EXPECT_FALSE(ReadDesignBytes(s, text)) << c.to;
         ASSERT_EQ(host.boxes.size(), 1u) << c.to;
@@ -470,6 +480,7 @@ TEST(DesignFile, EveryTruncationEndsInTheReadErrorOrAGoodRead) {
     const std::string good = Slurp(Data("design_v4_small.dat"));
     const size_t lastLine = good.rfind("\r\n", good.size() - 3) + 2;
     ScriptedHost host;
+    host.failOnUnexpected = false;  // a cut may first fail a block; the last box is checked below
     Session s(host);
     // Cuts at every line start, mid-line, and between CR and LF.
     std::vector<size_t> cuts;
@@ -493,6 +504,7 @@ TEST(DesignFile, GarbageNeverCrashes) {
     std::mt19937 rng(12345);
     const std::string good = Slurp(Data("design_v4_small.dat"));
     ScriptedHost host;
+    host.failOnUnexpected = false;  // random faults give varied reports; the last box is checked below
     Session s(host);
     for (int round = 0; round < 300; ++round) {
         std::string text = good;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "model/loads.h"
 #include "model/piezo_constants.h"
@@ -73,12 +74,12 @@ TEST(Piezo, AFailingStepKeepsWhatWasComputed) {
     Session s(host);
     Design& d = s.design;
     OneLayer(d);
-    d.PZMatl[1].TanDe = 0;  // a design file may carry it
+    d.PZMatl[1].Density = 0;  // the loss term divides by the acoustic impedance
     d.PiezoLossTerm[1] = 123;
     d.PiezoTransRatio[1] = 456;
+    host.Expect("ERROR in PiezoConstants of CALCS");
     EXPECT_FALSE(PiezoConstants(s));
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].title, "ERROR in PiezoConstants of CALCS");
     EXPECT_EQ(host.boxes[0].text, "Error: 11. Division by zero");
     EXPECT_DOUBLE_EQ(d.PiezoFp[1], 2000000.0);
     EXPECT_DOUBLE_EQ(d.PiezoC0[1], 8.85e-10);
@@ -87,9 +88,23 @@ TEST(Piezo, AFailingStepKeepsWhatWasComputed) {
 
     d.PiezoThick[1] = 0;
     host.boxes.clear();
+    host.Expect("ERROR in PiezoConstants of CALCS");
     EXPECT_FALSE(PiezoConstants(s));
     EXPECT_EQ(host.boxes[0].text, "Error: 11. Division by zero");
     EXPECT_DOUBLE_EQ(d.PiezoFp[1], 2000000.0);
+}
+
+// A material without dielectric loss is legitimate: its loss term is infinite, nothing is reported.
+TEST(Piezo, LosslessMaterialHasAnInfiniteLossTerm) {
+    ScriptedHost host;
+    Session s(host);
+    Design& d = s.design;
+    OneLayer(d);
+    d.PZMatl[1].TanDe = 0;
+    ASSERT_TRUE(PiezoConstants(s));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(d.PiezoLossTerm[1], std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isfinite(d.PiezoTransRatio[1]));
 }
 
 TEST(Loads, RealAndComplexMedia) {
@@ -126,6 +141,7 @@ TEST(Loads, RealAndComplexMedia) {
     EXPECT_EQ(d.ZFrontRe[1], 0.5);
 
     d.NumFreqPoints = 20000;
+    host.Expect("ERROR in CmplxLoad of CALCS");
     EXPECT_FALSE(CmplxLoad(s));
     EXPECT_EQ(host.boxes.back().title, "ERROR in CmplxLoad of CALCS");
 }

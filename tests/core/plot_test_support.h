@@ -134,6 +134,11 @@ struct TestSession {
     explicit TestSession(const DesignShape& sh = {}) {
         InstallCoreHooks(s);
         host.failOnUnexpected = false;
+        // The plots' first forms, no plot yet and the smallest title font, whatever the bundled
+        // settings say: each test chooses what it shows.
+        s.plot.PlotNo = 0;
+        s.plot.PlotListIndex = {};
+        s.plot.TitleFontIndex = 0;
         s.plot.LogRange = 60;
         s.plot.TimeWindowPct = 50;
         s.plot.AmplWindowPct = 100;

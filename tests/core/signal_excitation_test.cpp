@@ -100,7 +100,9 @@ TEST_F(ExciteFixture, GeneratorFaultsAreReportedWithoutTouchingMemoryBeyondTheAr
     };
     for (const Case& c : cases) {
         host.boxes.clear();
+        host.Expect("ERROR in CalcExciteWfm of frmExcite");
         Burst(c.fs, c.f, c.cycles, c.delay, 0, c.last);
+        EXPECT_FALSE(generated) << c.text;
         ASSERT_EQ(1u, host.boxes.size()) << c.text;
         EXPECT_EQ("ERROR in CalcExciteWfm of frmExcite", host.boxes[0].title);
         EXPECT_EQ(c.text, host.boxes[0].text);
@@ -234,6 +236,7 @@ TEST_F(ExciteFixture, ExcitationFilesHostileAndFriendly) {
         s.sig.TempLastIndex = 65535;
         s.sig.TempFileText = "";
         s.sig.TempFile = path.string();
+        if (!c.error.empty()) host.Expect("Open Excitation File");
         const bool ok = ReadExciteFile(s);
         EXPECT_EQ(c.error.empty(), ok) << c.name;
         EXPECT_EQ(static_cast<int32_t>(c.samples.size()) - 1, s.sig.TempLastIndex) << c.name;
@@ -268,6 +271,7 @@ TEST_F(ExciteFixture, ExcitationFilesHostileAndFriendly) {
     for (const Bad& b : {Bad{(dir / "missing.xct").string(), 53}, Bad{"", 75}, Bad{dir.string(), 75}}) {
         host.boxes.clear();
         s.sig.TempFile = b.path;
+        host.Expect("Open Excitation File");
         EXPECT_FALSE(ReadExciteFile(s));
         ASSERT_EQ(1u, host.boxes.size());
         EXPECT_NE(std::string::npos, host.boxes[0].text.find("Error # " + std::to_string(b.number) + "\r\n")) << b.path;

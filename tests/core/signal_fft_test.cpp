@@ -265,6 +265,7 @@ TEST(SignalFft, RefusesSizesAndInputsItCannotTransformAndLeavesTheArrays) {
 TEST(SignalFft, TrappedProceduresReportUnderTheirOwnTitles) {
     ScriptedHost host;
     std::vector<double> re(16, 1.0), im(16, 0.0);
+    host.Expect("ERROR in FFTSolve of FFT");
     FFTCalc(host, re, im, 12);
     ASSERT_EQ(1u, host.boxes.size());
     EXPECT_EQ("ERROR in FFTSolve of FFT", host.boxes[0].title);

@@ -19,8 +19,10 @@ struct SignalFixture : ::testing::Test {
     ScriptedHost host;
     Session s{host};
 
-    // A design band and record; runs SampleRate as the design reader would.
-    void Band(double lo, double hi, int32_t nf, int32_t nt) {
+    // A design band and record; runs SampleRate as the design reader would. sampleRateBox: the
+    // report the band makes SampleRate show, when it is one it cannot take.
+    void Band(double lo, double hi, int32_t nf, int32_t nt, bool sampleRateBox = false) {
+        if (sampleRateBox) host.Expect("ERROR in SampleRate of FFT");
         Design& d = s.design;
         d.FreqLow = lo;
         d.FreqHigh = hi;
@@ -76,7 +78,8 @@ TEST_F(SignalFixture, SampleRateFaultsAreReportedAndKeepWhatWasComputed) {
     for (const Case& c : cases) {
         s.sig.FreqStep = 123;
         host.boxes.clear();
-        Band(c.lo, c.hi, c.nf, c.nt);
+        Band(c.lo, c.hi, c.nf, c.nt, true);
+        EXPECT_FALSE(sampleRateOk);
         ExpectBox("ERROR in SampleRate of FFT", c.text);
         EXPECT_EQ(std::isnan(c.freqStep) ? 123 : c.freqStep, s.sig.FreqStep);
         EXPECT_TRUE(std::isfinite(s.sig.SampleFreq) && std::isfinite(s.sig.TMax));
@@ -131,7 +134,8 @@ TEST_F(SignalFixture, AliasWarningHasTheClassicTextStyleAndAnswers) {
     };
     for (const Case& c : {Case{Answer::Ok, kFalse}, Case{Answer::Cancel, kTrue}, Case{std::nullopt, kTrue}}) {
         host.boxes.clear();
-        if (c.answer) host.answers.push_back(*c.answer);
+        // Enter answers with the box's default button.
+        host.Expect("WARNING:  ALIASING ERROR", c.answer.value_or(DefaultAnswer(273)));
         Flag abort = 99;
         ValidIFT(s, abort);
         ASSERT_EQ(1u, host.boxes.size());
@@ -187,6 +191,7 @@ TEST(SignalRoundit, CutsTowardZero) {
         EXPECT_DOUBLE_EQ(c.want, Roundit(host, c.x, c.n)) << c.x;
     }
     EXPECT_TRUE(host.boxes.empty());
+    host.Expect("ERROR in Roundit of FFT");
     EXPECT_EQ(0, Roundit(host, 1e300, 10));
     ASSERT_EQ(1u, host.boxes.size());
     EXPECT_EQ("ERROR in Roundit of FFT", host.boxes[0].title);
@@ -264,10 +269,11 @@ TEST_F(SignalFixture, CancelAtTheWarningLeavesTheRecordUntouched) {
 
 TEST_F(SignalFixture, WaveformFaultsAreTheClassicErrorsAndNeverNonFinite) {
     // Equal limits: omega divides by zero (the sample rate is set by hand to pass the check).
-    Band(1e6, 1e6, 100, 1024);
+    Band(1e6, 1e6, 100, 1024, true);
     s.sig.SampleFreq = 1e9;
     host.boxes.clear();
     SetWork(0, 1);
+    host.Expect("ERROR in WaveformIFT of FFT");
     Waveform(s);
     ExpectBox("ERROR in WaveformIFT of FFT", "Error: 11. Division by zero");
     ExpectAllFinite(s.sig.ImpulseRe);
@@ -276,6 +282,7 @@ TEST_F(SignalFixture, WaveformFaultsAreTheClassicErrorsAndNeverNonFinite) {
     Band(0, 1e6, 100, 1024);
     host.boxes.clear();
     SetWork(3, 1e308);
+    host.Expect("ERROR in Waveform of FFT");
     Waveform(s);
     ExpectBox("ERROR in Waveform of FFT", "Error: 6. Overflow");
     ExpectAllFinite(s.sig.ImpulseRe);
@@ -295,6 +302,7 @@ TEST_F(SignalFixture, WaveformFaultsAreTheClassicErrorsAndNeverNonFinite) {
     s.design.NumTimePoints = 131072;
     s.sig.SampleFreq = 1e12;
     host.boxes.clear();
+    host.Expect("ERROR in Waveform of FFT");
     Waveform(s);
     ExpectBox("ERROR in Waveform of FFT", "Error: 9. Subscript out of range");
 }
@@ -373,6 +381,7 @@ TEST_F(SignalFixture, ConvolveFaultsAreClassicErrorsAndFinite) {
         std::fill(s.design.ExciteWfm.begin(), s.design.ExciteWfm.end(), 0.0);
         if (c.sampleFreq != 0) s.sig.SampleFreq = c.sampleFreq < 0 ? 0 : c.sampleFreq;
         host.boxes.clear();
+        host.Expect("ERROR in Convolve of FFT");
         Convolve(s);
         ExpectBox("ERROR in Convolve of FFT", c.text);
         ExpectAllFinite(s.sig.ExcRespRe);
@@ -385,6 +394,8 @@ TEST_F(SignalFixture, ConvolveFaultsAreClassicErrorsAndFinite) {
     Waveform(s);
     s.design.ExciteWfm[0] = s.design.ExciteWfm[1] = 1e308;
     host.boxes.clear();
+    host.Expect("ERROR in FFTSolve of FFT");
+    host.Expect("ERROR in Convolve of FFT");
     Convolve(s);
     ASSERT_EQ(2u, host.boxes.size());
     EXPECT_EQ("ERROR in FFTSolve of FFT", host.boxes[0].title);
