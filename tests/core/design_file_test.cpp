@@ -527,3 +527,86 @@ TEST(DesignFile, GarbageNeverCrashes) {
 
 }  // namespace
 }  // namespace quellon
+
+namespace quellon {
+namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t p = text.find(from);
+    EXPECT_NE(p, std::string::npos) << from;
+    if (p != std::string::npos) text.replace(p, from.size(), to);
+    return text;
+}
+
+// A read either replaces the design whole or leaves it (and the plot's arrays) exactly as it was:
+// a truncated file, garbage, or a file whose derived steps fail changes nothing.
+TEST(DesignFileTransaction, AFailedReadLeavesTheDesignUntouched) {
+    const std::string good = Slurp(Data("design_v4_small.dat"));
+    struct Case {
+        std::string name, text;
+        std::vector<std::string> titles;  // the boxes, in order
+    } const cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), {"Quellon"}},
+        {"garbage", "\"Quellon for Windows Version 4.1.0\"\r\n\x01\x02 not a design", {"Quellon"}},
+        {"bad block", Replaced(good, "\"[ Front layer areas ]\"\r\n1\r\n", "\"[ Front layer areas ]\"\r\nabc\r\n"),
+         {"ERROR in AryInput of FILES", "Quellon"}},
+        {"piezo constants", Replaced(good, "\r\n0.00039,1\r\n", "\r\n0,1\r\n"),
+         {"ERROR in PiezoConstants of CALCS", "Quellon"}},
+        {"loads", Replaced(good, "\r\n0.998,-0.06666666666666667\r\n", "\r\n1E+305,-0.06666666666666667\r\n"),
+         {"ERROR in CmplxLoad of CALCS", "Quellon"}},
+        {"burst points", Replaced(Slurp(Data("design_v3_small.dat")), "1,5000000,3,1E-07,90,3\r\n",
+                                  "1,5000000,3,1E-07,90,256\r\n"),
+         {"Quellon"}},
+    };
+    for (const Case& c : cases) {
+        ScriptedHost host;
+        Session s(host);
+        FillDesign(s.design, {1, 2, 1, 6, 512, 1, 20});
+        s.design.DesignFileName = "/designs/shown.dat";
+        s.design.DesignChanged = kTrue;
+        s.design.PiezoFp[1] = 77;
+        s.design.LoadFrontRe[3] = 5;
+        s.plot.WorkData[2] = {1, 2};
+        s.plot.PlotData[7] = {3, 4};
+        std::string before;
+        ASSERT_TRUE(FormatDesignFile(s, before));
+        bool updated = false;
+        s.hooks.SampleRate = [&](Session&) { return updated = true; };
+        s.hooks.EnableItems = [&](Session&, bool) { updated = true; };
+        for (const auto& t : c.titles) host.Expect(t);
+        EXPECT_FALSE(ReadDesignBytes(s, c.text)) << c.name;
+        ASSERT_EQ(host.boxes.size(), c.titles.size()) << c.name;
+        EXPECT_EQ(host.boxes.back().text, kReadError);
+        EXPECT_FALSE(updated) << c.name;
+        std::string after;
+        ASSERT_TRUE(FormatDesignFile(s, after));
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_EQ(s.design.DesignFileName, "/designs/shown.dat");
+        EXPECT_EQ(s.design.DesignChanged, kTrue);
+        EXPECT_EQ(s.design.PiezoFp[1], 77);
+        EXPECT_EQ(s.design.LoadFrontRe[3], 5);
+        EXPECT_EQ(s.plot.WorkData[2].im, 2.0) << c.name;
+        EXPECT_EQ(s.plot.PlotData[7].re, 3.0) << c.name;
+    }
+}
+
+// A good read replaces everything, takes the file's name and leaves nothing of the previous design.
+TEST(DesignFileTransaction, AGoodReadReplacesTheDesignWhole) {
+    ScriptedHost host;
+    Session s(host);
+    FillDesign(s.design, {2, 3, 2, 8, 1024, 1, 15});
+    s.design.DesignChanged = kTrue;
+    ASSERT_TRUE(ReadDesignFile(s, Data("design_v4_small.dat")));
+    EXPECT_EQ(s.design.DesignFileName, Data("design_v4_small.dat"));
+    EXPECT_EQ(s.design.DesignChanged, kFalse);
+    EXPECT_EQ(s.design.NumBackLayers, 0);
+    EXPECT_EQ(s.design.BackMatl[1].Name, "");  // the earlier design's back layer is gone
+    EXPECT_EQ(s.design.ExciteLastIndex, 3);
+    for (int i = 4; i < kWfmCap; ++i) ASSERT_EQ(s.design.ExciteWfm[i], 0.0) << i;
+    std::string text;
+    ASSERT_TRUE(FormatDesignFile(s, text));
+    EXPECT_EQ(text, Slurp(Data("design_v4_small.dat")));
+}
+
+}  // namespace
+}  // namespace quellon

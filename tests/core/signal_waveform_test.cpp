@@ -115,6 +115,38 @@ TEST_F(SignalFixture, SampleRateRegeneratesAShownBurstUnscaled) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
+// A burst is regenerated whole or not at all: a generator that fails leaves the stored samples
+// (never samples of an earlier waveform left in the work buffer), and a point count that differs
+// from the stored last index gives the whole new burst.
+TEST_F(SignalFixture, ABurstIsRegeneratedWholeOrTheStoredOneStays) {
+    Design& d = s.design;
+    d.ExciteType = 1;
+    d.GenWaveType = 1;
+    d.GenFreq = 0;  // the generator divides by it
+    d.GenCycles = 2;
+    d.GenPoints = 63;
+    d.ExciteLastIndex = 63;
+    for (int i = 0; i < kWfmCap; ++i) d.ExciteWfm[i] = i <= 63 ? 0.5 : 0.0;
+    std::fill(s.sig.ExciteTemp.begin(), s.sig.ExciteTemp.end(), 9.0);  // an earlier waveform
+    s.plot.TimeUnitScale = 1e-6;
+    s.plot.PlotNo = 17;
+    host.Expect("ERROR in CalcExciteWfm of frmExcite");
+    Band(0, 4e6, 100, 1024);
+    EXPECT_FALSE(sampleRateOk);
+    EXPECT_EQ(d.ExciteLastIndex, 63);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(d.ExciteWfm[i], i <= 63 ? 0.5 : 0.0) << i;
+
+    d.GenFreq = 1e6;
+    d.GenPoints = 120;  // more points than stored: the burst comes whole, with its last index
+    std::fill(s.sig.ExciteTemp.begin(), s.sig.ExciteTemp.end(), 9.0);
+    Band(0, 4e6, 100, 1024);
+    EXPECT_TRUE(sampleRateOk);
+    EXPECT_EQ(d.ExciteLastIndex, 120);
+    EXPECT_EQ(d.GenPoints, 120);
+    for (int i = 83; i <= 120; ++i) ASSERT_EQ(d.ExciteWfm[i], 0.0) << i;  // after the burst's 2 cycles
+    EXPECT_EQ(d.ExciteWfm[121], 0.0);
+}
+
 // ---- ValidIFT and Roundit -------------------------------------------------------------------
 
 TEST_F(SignalFixture, AliasWarningHasTheClassicTextStyleAndAnswers) {
@@ -363,6 +395,18 @@ TEST_F(SignalFixture, ZeroSpectraReadMinus380DbAndStaleBinsNeverLeakIn) {
     for (int k = 0; k <= 900; ++k) ASSERT_EQ(-380.0, s.sig.ExciteSpecDb[k]) << k;
     for (int k = 156; k <= 900; ++k) ASSERT_EQ(-380.0, s.sig.ImpulseSpecDb[k]) << k;
     for (int k = 0; k <= 900; ++k) ASSERT_EQ(-380.0, s.sig.ExcRespSpecDb[k]) << k;
+}
+
+// A valid grid whose first bin lies just below 2^31: the band's last bin would overflow a 32-bit
+// index. It is refused as out of range before any index is formed.
+TEST_F(SignalFixture, ConvolveBandIndicesNeverOverflow) {
+    // shift = FreqLow x NumFreqPoints / (FreqHigh - FreqLow) = 2147483520; + 16000 passes 2^31.
+    Band(134217.72, 134218.72, 16000, 256);
+    ASSERT_TRUE(sampleRateOk);
+    host.Expect("ERROR in Convolve of FFT");
+    Convolve(s);
+    ASSERT_EQ(1u, host.boxes.size());
+    EXPECT_EQ("Error: 9. Subscript out of range", host.boxes[0].text);
 }
 
 TEST_F(SignalFixture, ConvolveFaultsAreClassicErrorsAndFinite) {
