@@ -19,7 +19,9 @@ namespace quellon::calc {
 
 namespace {
 
-constexpr double kPiClassic = 3.14159265358979;  // as the element size dialog computes areas
+// pi to 15 significant digits, as the element size dialog computes areas: the sample designs'
+// stored areas then equal what the dialog shows for the same dimensions.
+constexpr double kPi15 = 3.14159265358979;
 constexpr const char* kTypical = "Typical published value";
 
 // ---- piezoelectric materials (clamped permittivity, stiffened thickness velocity) ---------------
@@ -135,7 +137,7 @@ void Disk(Design& d, double diameterMm) {
     d.ElementShape = 1;
     d.ElementDim1 = diameterMm;
     d.ElementDim2 = 0;
-    d.ElementArea = (diameterMm / 2000) * (diameterMm / 2000) * kPiClassic;
+    d.ElementArea = (diameterMm / 2000) * (diameterMm / 2000) * kPi15;
     d.ElementSizeText = GeneralNumber(diameterMm) + " mm disk";
 }
 

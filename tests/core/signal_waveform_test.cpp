@@ -149,7 +149,7 @@ TEST_F(SignalFixture, ABurstIsRegeneratedWholeOrTheStoredOneStays) {
 
 // ---- ValidIFT and Roundit -------------------------------------------------------------------
 
-TEST_F(SignalFixture, AliasWarningHasTheClassicTextStyleAndAnswers) {
+TEST_F(SignalFixture, AliasWarningHasItsTextStyleAndAnswers) {
     Band(1e6, 10e6, 500, 1024);  // 18.432 MHz < 20 MHz
     const std::string text =
         "Frequency limits are currently 1 to 10MHz.\n\r"
@@ -299,7 +299,7 @@ TEST_F(SignalFixture, CancelAtTheWarningLeavesTheRecordUntouched) {
     EXPECT_NE(re, s.sig.ImpulseRe);
 }
 
-TEST_F(SignalFixture, WaveformFaultsAreTheClassicErrorsAndNeverNonFinite) {
+TEST_F(SignalFixture, WaveformFaultsAreRunTimeErrorsAndNeverNonFinite) {
     // Equal limits: omega divides by zero (the sample rate is set by hand to pass the check).
     Band(1e6, 1e6, 100, 1024, true);
     s.sig.SampleFreq = 1e9;
@@ -409,7 +409,7 @@ TEST_F(SignalFixture, ConvolveBandIndicesNeverOverflow) {
     EXPECT_EQ("Error: 9. Subscript out of range", host.boxes[0].text);
 }
 
-TEST_F(SignalFixture, ConvolveFaultsAreClassicErrorsAndFinite) {
+TEST_F(SignalFixture, ConvolveFaultsAreRunTimeErrorsAndFinite) {
     struct Case {
         double lo, hi;
         int32_t nf, nt;
