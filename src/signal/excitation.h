@@ -28,7 +28,7 @@ struct Session;
 // samples the file did not supply up to L are 0. Any failure shows "Open Excitation File" with
 // the error number and description and returns false; what was read up to then is kept (and L
 // covers it).
-bool ReadExciteFile(Session& s);
+[[nodiscard]] bool ReadExciteFile(Session& s);
 
 // Enables (source != 0) or disables the three excitation-response views through the
 // EnableExciteViews hook; with source 0 an excitation-response plot (17, 27, 34) becomes the

@@ -31,6 +31,6 @@ void WriteGraphData(Session&, const std::string& path);
 std::string StatisticsText(Session&);                 // Copy Statistics
 std::string AttenLabel(Session&, int which);          // texts of the four attenuation labels
 bool CanCalculate();
-bool CalculateResponses(Session&);  // true when the responses were stored
+[[nodiscard]] bool CalculateResponses(Session&);  // true when the responses were stored
 
 }  // namespace quellon::ui::core
