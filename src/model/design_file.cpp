@@ -206,8 +206,9 @@ void WalkDesign(Io& io, Design& d) {
     io.Int32(d.NumTimePoints), io.EndLine();
     if constexpr (Io::kReading) {
         // The grid and the time record size the arrays read below and the transforms.
-        (void)FrequencyGrid::Of(d);
-        (void)TimeRecord::Of(d);
+        if (!FrequencyGrid::Problem(d.FreqLow, d.FreqHigh, d.NumFreqPoints).empty() ||
+            !TimeRecord::IsSize(d.NumTimePoints))
+            Raise(kErrSubscript);
     }
     io.Header(kHdrTerminations);
     io.Double(d.XmtrZ), io.Double(d.RcvrZ), io.EndLine();

@@ -148,8 +148,9 @@ struct TestSession {
         s.plot.ReportDetail = 1;
         s.plot.WriteSettingsOnChange = false;
         FillDesign(s.design, sh);
-        EXPECT_TRUE(SampleRate(s));
+        sampleRateOk = SampleRate(s);
     }
+    bool sampleRateOk = false;  // the design's time record was derived (also used by the benchmarks)
 };
 
 }  // namespace quellon::testing_support
