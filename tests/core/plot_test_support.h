@@ -133,7 +133,6 @@ struct TestSession {
     Session s{host};
     explicit TestSession(const DesignShape& sh = {}) {
         InstallCoreHooks(s);
-        host.failOnUnexpected = false;
         // The plots' first forms, no plot yet and the smallest title font, whatever the bundled
         // settings say: each test chooses what it shows.
         s.plot.PlotNo = 0;
