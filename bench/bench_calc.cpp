@@ -1,5 +1,6 @@
 // The response engine on the largest design (16000 points, two piezoelectric layers, ten face and
 // ten back layers, twenty network rows) beside reading that same design from disk in the same run.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -109,9 +110,7 @@ void BuildLargest(Session& s) {
         d.ZFrontRe[i] = d.ZBackRe[i] = 1.0;
         d.ZFrontIm[i] = d.ZBackIm[i] = 0.0;
     }
-    CmplxLoad(s);
-    PiezoConstants(s);
-    PiezoLayers(s);
+    if (!CmplxLoad(s) || !PiezoConstants(s) || !PiezoLayers(s)) std::abort();
     calc::CalcDesignResponses(d, "benchmark");
 }
 
@@ -123,7 +122,7 @@ struct LargestFile {
         host.answers.push_back(Answer::Yes);  // replace a file left by an earlier run
         auto s = std::make_unique<Session>(host);
         BuildLargest(*s);
-        WriteDesignFile(*s, path);
+        if (!WriteDesignFile(*s, path)) std::abort();
     }
     ~LargestFile() { std::remove(path.c_str()); }
 };
@@ -144,7 +143,7 @@ BENCHMARK(BM_ReadLargestDesign)->Unit(benchmark::kMillisecond);
 void BM_CalcLargestDesign(benchmark::State& state) {
     ScriptedHost host;
     auto s = std::make_unique<Session>(host);
-    ReadDesignFile(*s, File().path);
+    if (!ReadDesignFile(*s, File().path)) std::abort();
     calc::ResponseSet out;
     for (auto _ : state) {
         calc::CalcResponses(s->design, out);
@@ -158,7 +157,7 @@ BENCHMARK(BM_CalcLargestDesign)->Unit(benchmark::kMillisecond);
 void BM_CalcLargestDesignDispersion(benchmark::State& state) {
     ScriptedHost host;
     auto s = std::make_unique<Session>(host);
-    ReadDesignFile(*s, File().path);
+    if (!ReadDesignFile(*s, File().path)) std::abort();
     Design& d = s->design;
     d.VelDispPiezo = d.VelDispFace = d.VelDispBack = kTrue;
     calc::ResponseSet out;

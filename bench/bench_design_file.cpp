@@ -1,6 +1,7 @@
 // Writing and reading the largest design the file format allows (16000 frequency points, two piezo
 // layers, 10 face and 10 back layers, all 22 dispersion slots, 65536 excitation samples), beside a
 // bare std::from_chars loop over the same file measured in the same run.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -57,7 +58,7 @@ void FillLargest(Design& d) {
     }
     d.AttenEnable = kTrue, d.AttenLength = 10, d.AttenRate = 0.0022f, d.AttenFreq = 1e6f, d.AttenExp = 2;
     d.ElNet[1] = {1, 1e-6, 0, 0, 0, 0};
-    d.ExciteType = 2, d.GenWaveType = 1, d.GenFreq = 5e6f, d.GenCycles = 3, d.GenPoints = 65536;
+    d.ExciteType = 2, d.GenWaveType = 1, d.GenFreq = 5e6f, d.GenCycles = 3, d.GenPoints = kWfmCap - 1;
     d.ExciteFile = "/excite/long.xct", d.ExciteComment = "long record";
     d.ExciteLastIndex = kWfmCap - 1;
     for (int i = 0; i < kWfmCap; ++i) d.ExciteWfm[i] = std::sin(i * 0.01) + 1e-3 * u(rng);
@@ -71,7 +72,7 @@ struct Fixture {
     Fixture() {
         session = std::make_unique<Session>(host);
         FillLargest(session->design);
-        FormatDesignFile(*session, text);
+        if (!FormatDesignFile(*session, text)) std::abort();
         dir = (std::filesystem::temp_directory_path() / ("quellon-bench-" + std::to_string(::getpid())))
                   .string();
         std::filesystem::create_directories(dir);
@@ -98,7 +99,7 @@ void BM_DesignFile_Format(benchmark::State& state) {
     Fixture& f = Shared();
     std::string out;
     for (auto _ : state) {
-        FormatDesignFile(*f.session, out);
+        if (!FormatDesignFile(*f.session, out)) state.SkipWithError("format failed");
         benchmark::DoNotOptimize(out.data());
     }
     SetBytes(state, f.text.size());

@@ -1,5 +1,6 @@
 // Transforms beside an FFTW plan measured in the same run, and the time responses at the largest
 // sizes (16000 frequency points, 65536 time points).
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -94,7 +95,7 @@ void PrepareLargest(Session& s) {
     d.GenCycles = 3;
     d.GenPoints = 4096;
     d.ExciteLastIndex = 4096;
-    SampleRate(s);
+    if (!SampleRate(s)) std::abort();
     for (int k = 0; k <= d.NumFreqPoints; ++k) {
         const double f = d.FreqAt(k), x = (f - 5e6) / 2e6;
         s.plot.WorkData[k] = {std::exp(-x * x) * std::cos(f * 1e-6), -std::exp(-x * x) * std::sin(f * 1e-6)};

@@ -54,12 +54,11 @@ void MakeLargestDesign(quellon::Session& s) {
     d.NumFreqPoints = kMaxFreqPoints;
     d.NumTimePoints = kWfmCap;
     if (!CmplxLoad(s) || !PiezoConstants(s) || !PiezoLayers(s)) std::abort();
-    SampleRate(s);
-    CopyExciteToTemp(s);
+    if (!SampleRate(s) || !CopyExciteToTemp(s)) std::abort();
     s.sig.TempSource = 1;
-    CalcExciteWfm(s);
-    ScaleToUnitPeak(s);
+    if (!CalcExciteWfm(s) || !ScaleToUnitPeak(s)) std::abort();
     d.ExciteLastIndex = s.sig.TempLastIndex;
+    d.GenPoints = d.ExciteLastIndex;
     for (int i = 0; i < kWfmCap; ++i) d.ExciteWfm[i] = i <= d.ExciteLastIndex ? s.sig.ExciteTemp[i] : 0.0;
     calc::CalcDesignResponses(d, "benchmark");
 }

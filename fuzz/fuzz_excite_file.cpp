@@ -22,15 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One session for the whole run: building one is far dearer than reading a small file.
     static quellon::ScriptedHost host;
     static quellon::Session s(host);
+    host.failOnUnexpected = false;  // the reader's one report is counted below
     host.boxes.clear();
     s.sig.TempFile = path;
-    quellon::ReadExciteFile(s);
+    const bool read = quellon::ReadExciteFile(s);
+    if (read != host.boxes.empty()) std::abort();
     const int32_t last = s.sig.TempLastIndex;
     if (last < 1 || last > 16000) std::abort();
     for (int32_t i = 0; i <= last; ++i)
         if (!std::isfinite(s.sig.ExciteTemp[i])) std::abort();
     if (host.boxes.size() > 1) std::abort();
-    quellon::ScaleToUnitPeak(s);
+    if (!quellon::ScaleToUnitPeak(s)) std::abort();
     for (int32_t i = 0; i <= last; ++i)
         if (std::fabs(s.sig.ExciteTemp[i]) > 1) std::abort();
     return 0;

@@ -41,10 +41,10 @@ struct Session;
 namespace quellon::cli {
 
 // Opens the design file as File Open does; on failure says so on stderr and returns false.
-bool OpenDesignForCommand(Session& s, const std::string& path);
+[[nodiscard]] bool OpenDesignForCommand(Session& s, const std::string& path);
 
 // Writes the design as Save As does; on failure says why on stderr (an existing file kept because
 // the overwrite question was declined, or a write error) and returns false.
-bool SaveDesignForCommand(Session& s, const std::string& path, bool yes);
+[[nodiscard]] bool SaveDesignForCommand(Session& s, const std::string& path, bool yes);
 
 }  // namespace quellon::cli

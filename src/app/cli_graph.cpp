@@ -94,7 +94,10 @@ int ShowPlotForCommand(Session& s, const Args& args, std::string_view command) {
                       << "; its forms are:" << entries << "\n";
             return kExitUsage;
         }
-        if (*form != s.plot.PlotTypeListIndex) PlotTypeChosen(s, static_cast<int>(*form));
+        if (*form != s.plot.PlotTypeListIndex && !PlotTypeChosen(s, static_cast<int>(*form))) {
+            std::cerr << "quellon-cli: form " << *form << " of plot " << n << " could not be shown\n";
+            return kExitFailed;
+        }
     }
     return kExitOk;
 }
@@ -120,8 +123,13 @@ int CmdGraphData(int argc, char** argv) {
             return kExitFailed;
         }
     }
-    if (args->Has("--clipboard")) host.SetClipboardText(GraphDataToClipboard(s));
-    return host.errorReports == 0 ? kExitOk : kExitFailed;
+    if (args->Has("--clipboard")) {
+        const int reportsBefore = host.errorReports;
+        const std::string text = GraphDataToClipboard(s);
+        if (host.errorReports != reportsBefore) return kExitFailed;
+        host.SetClipboardText(text);
+    }
+    return kExitOk;
 }
 
 }  // namespace quellon::cli

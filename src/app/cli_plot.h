@@ -14,8 +14,9 @@ struct Session;
 
 namespace quellon::cli {
 
-// The console host that also counts the standard error reports ("ERROR in ..."), so that a
-// command whose work reported an error ends with exit status 1.
+// The console host that also notices the standard error reports ("ERROR in ..."). Exit statuses come
+// from the results of the steps; only the drawing (PlotGraphOn) and the clipboard text
+// (GraphDataToClipboard) give none yet, and for those two steps a report means failure.
 class PlotCommandHost : public ConsoleHost {
 public:
     explicit PlotCommandHost(bool yesToAll) : ConsoleHost(yesToAll) {}

@@ -101,24 +101,26 @@ int CmdRender(int argc, char** argv) {
     }
 
     std::string error;
+    const int reportsBefore = host.errorReports;
     const bool written = WritePicture(
         *out, format, SurfaceKind::Picture, size, WindowPictureDpi(size),
         [&](Surface& surface) {
             s.render.Picture = &surface;
             PlotGraphOn(s, surface);
-            if (cursor) {
+            bool drawn = host.errorReports == reportsBefore;  // the drawing gives no result of its own
+            if (drawn && cursor) {
                 const auto index = static_cast<int32_t>(*cursor);
-                Trapped(host, "Cursor1_Click", "frmPzMain", [&] { CursorShow(s, surface, index); });
+                drawn = Trapped(host, "Cursor1_Click", "frmPzMain", [&] { CursorShow(s, surface, index); });
             }
             s.render.Picture = nullptr;
-            return host.errorReports == 0;
+            return drawn;
         },
         error);
     if (!written) {
         std::cerr << "quellon-cli: could not write " << *out << ": " << error << "\n";
         return kExitFailed;
     }
-    return host.errorReports == 0 ? kExitOk : kExitFailed;
+    return kExitOk;
 }
 
 }  // namespace quellon::cli

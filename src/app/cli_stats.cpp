@@ -14,9 +14,9 @@ int CmdStats(int argc, char** argv) {
     Session s(host);
     if (const int rc = ShowPlotForCommand(s, *args, "stats"); rc != kExitOk) return rc;
     std::string text;
-    Trapped(host, "mnuEditCopyStats_Click", "frmPzMain", [&] { text = StatisticsText(s); });
+    if (!Trapped(host, "mnuEditCopyStats_Click", "frmPzMain", [&] { text = StatisticsText(s); })) return kExitFailed;
     host.SetClipboardText(text);
-    return host.errorReports == 0 ? kExitOk : kExitFailed;
+    return kExitOk;
 }
 
 }  // namespace quellon::cli

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/transducer_model.h"
+#include "model/design_validity.h"
 #include "model/session.h"
 #include "util/error.h"
 #include "util/format.h"
@@ -31,23 +32,24 @@ ResponseSet::ResponseSet()
 
 namespace {
 
-void CheckGrid(const Design& d) {
-    if (d.NumFreqPoints < 1 || d.NumFreqPoints > kMaxFreqPoints)
-        throw QuellonError(kErrInvalidCall, "Frequency range: the number of points must be 1 to 16000");
-    if (!std::isfinite(d.FreqLow) || !std::isfinite(d.FreqHigh) || d.FreqLow < 0 || d.FreqHigh < 0)
-        throw QuellonError(kErrInvalidCall, "Frequency range: the limits must be 0 Hz or above");
-    const auto n = static_cast<size_t>(d.NumFreqPoints) + 1;
+// The grid as the design file reader takes it (FrequencyGrid), and arrays that hold it.
+FrequencyGrid CheckGrid(const Design& d) {
+    if (std::string why = FrequencyGrid::Problem(d.FreqLow, d.FreqHigh, d.NumFreqPoints); !why.empty())
+        throw QuellonError(kErrInvalidCall, "Frequency range: " + why);
+    const FrequencyGrid grid = FrequencyGrid::Of(d);
+    const auto n = static_cast<size_t>(grid.points) + 1;
     if (d.LoadFrontRe.size() < n || d.LoadFrontIm.size() < n || d.LoadBackRe.size() < n ||
         d.LoadBackIm.size() < n || d.VelDispData.size() != kDispSlots)
         Raise(kErrSubscript);
     for (const auto& slot : d.VelDispData)
         if (slot.size() < n) Raise(kErrSubscript);
+    return grid;
 }
 
 }  // namespace
 
 void CalcResponses(const Design& d, ResponseSet& out) {
-    CheckGrid(d);
+    const FrequencyGrid grid = CheckGrid(d);
     const TransducerModel m = BuildModel(d);
     // The dispersion slots in use, each checked over the grid once.
     std::vector<int> slots;
@@ -62,7 +64,7 @@ void CalcResponses(const Design& d, ResponseSet& out) {
     use(m.piezo[0].dispSlot);
     if (m.connection != Connection::Single) use(m.piezo[1].dispSlot);
     for (int slot : slots)
-        for (int i = 0; i <= d.NumFreqPoints; ++i) {
+        for (int i = 0; i <= grid.points; ++i) {
             const double v = d.VelDispData[slot][i];
             if (!(v > 0 && std::isfinite(v)))
                 throw QuellonError(kErrInvalidCall, "Velocity dispersion slot " + std::to_string(slot) +
@@ -70,9 +72,9 @@ void CalcResponses(const Design& d, ResponseSet& out) {
         }
     DispersionFactors disp = NoDispersion();
     GridWalk walk;
-    walk.stepHz = (d.FreqHigh - d.FreqLow) / d.NumFreqPoints;
-    for (int i = 0; i <= d.NumFreqPoints; ++i) {
-        const double f = d.FreqAt(i);
+    walk.stepHz = grid.StepHz();
+    for (int i = 0; i <= grid.points; ++i) {
+        const double f = grid.At(i);
         for (int slot : slots) disp[slot] = d.VelDispData[slot][i];
         const PointResponse r = EvaluatePoint(m, f, {d.LoadFrontRe[i], d.LoadFrontIm[i]},
                                               {d.LoadBackRe[i], d.LoadBackIm[i]}, disp, &walk);

@@ -32,6 +32,6 @@ std::string CalcTimestampNow();
 // The command: calculates the session's design under the standard trap ("ERROR in
 // CalculateResponses of CALCS"). Returns true on success. Does not mark the design changed; the
 // caller does, as for any edit.
-bool CalculateResponses(Session& s);
+[[nodiscard]] bool CalculateResponses(Session& s);
 
 }  // namespace quellon::calc

@@ -19,7 +19,9 @@ namespace quellon::calc {
 
 namespace {
 
-constexpr double kPiClassic = 3.14159265358979;  // as the element size dialog computes areas
+// pi to 15 significant digits, as the element size dialog computes areas: the sample designs'
+// stored areas then equal what the dialog shows for the same dimensions.
+constexpr double kPi15 = 3.14159265358979;
 constexpr const char* kTypical = "Typical published value";
 
 // ---- piezoelectric materials (clamped permittivity, stiffened thickness velocity) ---------------
@@ -135,7 +137,7 @@ void Disk(Design& d, double diameterMm) {
     d.ElementShape = 1;
     d.ElementDim1 = diameterMm;
     d.ElementDim2 = 0;
-    d.ElementArea = (diameterMm / 2000) * (diameterMm / 2000) * kPiClassic;
+    d.ElementArea = (diameterMm / 2000) * (diameterMm / 2000) * kPi15;
     d.ElementSizeText = GeneralNumber(diameterMm) + " mm disk";
 }
 
@@ -170,18 +172,14 @@ void Net(Design& d, int kind, double c1, double c2 = 0, double c3 = 0, double c4
 // Derived values as the design file reader brings them up to date, then the responses.
 void Finish(Session& s) {
     Design& d = s.design;
-    bool ok = CmplxLoad(s);
-    ok = ok && PiezoConstants(s);
-    ok = ok && PiezoLayers(s);
-    SampleRate(s);
-    if (!ok) Raise(kErrInvalidCall);
+    if (!CmplxLoad(s) || !PiezoConstants(s) || !PiezoLayers(s) || !SampleRate(s)) Raise(kErrInvalidCall);
     if (d.ExciteType == 1) {
         // The burst as the excitation dialog's generator makes it and its preview scales it.
-        CopyExciteToTemp(s);
+        if (!CopyExciteToTemp(s)) Raise(kErrInvalidCall);
         s.sig.TempSource = 1;
-        CalcExciteWfm(s);
-        ScaleToUnitPeak(s);
+        if (!CalcExciteWfm(s) || !ScaleToUnitPeak(s)) Raise(kErrInvalidCall);
         d.ExciteLastIndex = s.sig.TempLastIndex;
+        d.GenPoints = d.ExciteLastIndex;
         for (int i = 0; i < kWfmCap; ++i) d.ExciteWfm[i] = i <= d.ExciteLastIndex ? s.sig.ExciteTemp[i] : 0.0;
     }
     CalcDesignResponses(d, CalcTimestampNow());

@@ -29,6 +29,6 @@ void BuildTunedCableBurst(Session& s);
 
 // Builds every sample and writes it into folder (which must exist) as WriteDesignFile does.
 // Returns the number of files written.
-int WriteSampleDesigns(Session& s, const std::string& folder);
+[[nodiscard]] int WriteSampleDesigns(Session& s, const std::string& folder);
 
 }  // namespace quellon::calc

@@ -2,8 +2,10 @@
 #include "model/design_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
+#include "model/design_validity.h"
 #include "model/file_utils.h"
 #include "model/loads.h"
 #include "model/piezo_constants.h"
@@ -59,8 +61,6 @@ std::string Numbered(std::string_view prefix, int k) {
     return std::string(prefix) + std::to_string(k) + " ]";
 }
 
-bool IsTransformSize(int32_t n) { return n >= 256 && n <= 65536 && (n & (n - 1)) == 0; }
-
 // A count read from the file that would index beyond the fixed capacities ends the read.
 template <typename T>
 T InRange(T v, long lo, long hi) {
@@ -68,165 +68,232 @@ T InRange(T v, long lo, long hi) {
     return v;
 }
 
-// ---- writing --------------------------------------------------------------------------------
+// ---- the layout, walked by the reader and the writer ----------------------------------------
 
-void WritePiezoMaterial(ListWriter& w, const PiezoMaterial& m, int k) {
-    w.TextLine(Numbered("[ Piezoelectric layer ", k));
-    w.Text(m.Name), w.Double(m.LongVel), w.Double(m.ShearVel), w.EndLine();
-    w.Double(m.Density), w.Double(m.DielConst), w.Double(m.Coupling), w.EndLine();
-    w.Double(m.TanDe), w.Double(m.TanDm), w.EndLine();
-    w.Text(m.Vendor), w.Text(m.DataSource), w.EndLine();
-}
-
-void WriteAcousticMaterial(ListWriter& w, const AcousticMaterial& m) {
-    w.TextLine(m.Name);
-    w.Double(m.LongVel), w.Double(m.ShearVel), w.Double(m.Density), w.EndLine();
-    w.Single(m.Loss), w.Single(m.LossFreq), w.Single(m.LossExp), w.EndLine();
-    w.TextLine(m.Vendor);
-    w.TextLine(m.Formula);
-    w.TextLine(m.Comments);
-    w.TextLine(m.DataSource);
-}
-
-// ---- reading --------------------------------------------------------------------------------
-
-void ReadPiezoMaterial(ListReader& r, PiezoMaterial& m) {
-    r.Skip();
-    m.Name = r.Text(), m.LongVel = r.Double(), m.ShearVel = r.Double();
-    m.Density = r.Double(), m.DielConst = r.Double(), m.Coupling = r.Double();
-    m.TanDe = r.Double(), m.TanDm = r.Double();
-    m.Vendor = r.Text(), m.DataSource = r.Text();
-}
-
-void ReadAcousticMaterial(ListReader& r, AcousticMaterial& m) {
-    r.Skip();
-    m.Name = r.Text();
-    m.LongVel = r.Double(), m.ShearVel = r.Double(), m.Density = r.Double();
-    m.Loss = r.Single(), m.LossFreq = r.Single(), m.LossExp = r.Single();
-    m.Vendor = r.Text(), m.Formula = r.Text(), m.Comments = r.Text(), m.DataSource = r.Text();
-}
-
-// Thrown (after AryInput/AryInput2 reported their own error) to end the read with the read error.
+// Thrown (after an array block reported its own error) to end the read or the write.
 struct BlockFailed {};
 
-void ReadDesignItems(Session& s, ListReader& r) {
-    Design& d = s.design;
-    std::string scratch;
-    auto block = [&](bool ok) {
-        if (!ok) throw BlockFailed{};
-    };
+// Items of the file as the reader takes them: a header is read and discarded, a count is checked
+// against its capacity before it is stored.
+class ReaderIo {
+public:
+    static constexpr bool kReading = true;
+    ReaderIo(Host& host, ListReader& r) : host_(host), r_(r) {}
+    void Header(std::string_view) { r_.Skip(); }
+    void Text(std::string& v) { v = r_.Text(); }
+    void TextLine(std::string& v) { v = r_.Text(); }
+    void Double(double& v) { v = r_.Double(); }
+    void DoubleLine(double& v) { v = r_.Double(); }
+    void Single(float& v) { v = r_.Single(); }
+    void Int16(int16_t& v) { v = r_.Int16(); }
+    void Int32(int32_t& v) { v = r_.Int32(); }
+    void FlagItem(Flag& v) { v = r_.ReadFlag(); }
+    void EndLine() {}
+    void Count16(int16_t& v, int lo, int hi) { v = InRange(r_.Int16(), lo, hi); }
+    void Count32(int32_t& v, long lo, long hi) { v = InRange(r_.Int32(), lo, hi); }
+    void Block(int16_t count, std::span<double> values, std::string_view) {
+        if (!AryInput(host_, r_, count, values, scratch_)) throw BlockFailed{};
+    }
+    void Pairs(int32_t count, std::span<double> first, std::span<double> second, std::string_view) {
+        if (!AryInput2(host_, r_, count, first, second, scratch_)) throw BlockFailed{};
+    }
 
-    // Lines 1 to 3: header, date and title, format version.
-    d.FileHeader = r.Text();
-    d.CalcDateTime = r.Text();
-    d.DesignTitle = r.Text();
+private:
+    Host& host_;
+    ListReader& r_;
+    std::string scratch_;
+};
+
+// Items of the file as the writer puts them: the same walk, with the line ends.
+class WriterIo {
+public:
+    static constexpr bool kReading = false;
+    WriterIo(Host& host, ListWriter& w) : host_(host), w_(w) {}
+    void Header(std::string_view h) { w_.TextLine(h); }
+    void Text(const std::string& v) { w_.Text(v); }
+    void TextLine(const std::string& v) { w_.TextLine(v); }
+    void Double(double v) { w_.Double(v); }
+    void DoubleLine(double v) { w_.DoubleLine(v); }
+    void Single(float v) { w_.Single(v); }
+    void Int16(int16_t v) { w_.Int(v); }
+    void Int32(int32_t v) { w_.Int(v); }
+    void FlagItem(Flag v) { w_.Flag(v); }
+    void EndLine() { w_.EndLine(); }
+    void Count16(int16_t v, int lo, int hi) { w_.Int(InRange(v, lo, hi)); }
+    void Count32(int32_t v, long lo, long hi) { w_.Int(InRange(v, lo, hi)); }
+    void Block(int16_t count, std::span<const double> values, std::string_view header) {
+        if (!AryOutput(host_, w_, count, values, header)) throw BlockFailed{};
+    }
+    void Pairs(int32_t count, std::span<const double> first, std::span<const double> second,
+               std::string_view header) {
+        if (!AryOutput2(host_, w_, count, first, second, header)) throw BlockFailed{};
+    }
+
+private:
+    Host& host_;
+    ListWriter& w_;
+};
+
+template <typename Io>
+void WalkPiezoMaterial(Io& io, PiezoMaterial& m, int k) {
+    io.Header(Numbered("[ Piezoelectric layer ", k));
+    io.Text(m.Name), io.Double(m.LongVel), io.Double(m.ShearVel), io.EndLine();
+    io.Double(m.Density), io.Double(m.DielConst), io.Double(m.Coupling), io.EndLine();
+    io.Double(m.TanDe), io.Double(m.TanDm), io.EndLine();
+    io.Text(m.Vendor), io.Text(m.DataSource), io.EndLine();
+}
+
+template <typename Io>
+void WalkAcousticMaterial(Io& io, AcousticMaterial& m, std::string_view prefix, int k) {
+    io.Header(Numbered(prefix, k));
+    io.TextLine(m.Name);
+    io.Double(m.LongVel), io.Double(m.ShearVel), io.Double(m.Density), io.EndLine();
+    io.Single(m.Loss), io.Single(m.LossFreq), io.Single(m.LossExp), io.EndLine();
+    io.TextLine(m.Vendor);
+    io.TextLine(m.Formula);
+    io.TextLine(m.Comments);
+    io.TextLine(m.DataSource);
+}
+
+// Lines 1 to 3: the reader recognises format 3 by the first character of the header's last word
+// (format 3 has no version line); the writer always writes format 4.
+void ReadVersion(ReaderIo& io, Design& d) {
+    io.Text(d.FileHeader);
+    io.Text(d.CalcDateTime), io.Text(d.DesignTitle);
     size_t blank = d.FileHeader.rfind(' ');
     std::string_view lastWord = blank == std::string::npos ? std::string_view(d.FileHeader)
                                                            : std::string_view(d.FileHeader).substr(blank + 1);
     d.FileVersion =
         !lastWord.empty() && lastWord[0] >= '0' && lastWord[0] <= '9' ? float(lastWord[0] - '0') : 0.0f;
-    if (d.FileVersion != 3) d.FileVersion = r.Single();
-    const bool version4 = d.FileVersion >= 4;
+    if (d.FileVersion != 3) io.Single(d.FileVersion);
+}
+
+void WriteVersion(WriterIo& io, Design& d) {
+    io.TextLine(DesignFileHeader());
+    io.Text(d.CalcDateTime), io.Text(d.DesignTitle), io.EndLine();
+    d.FileVersion = 4;
+    io.Single(d.FileVersion), io.EndLine();
+}
+
+// The whole layout in file order. Both the reader and the writer walk it, so headers, counts and
+// capacities are the same for both.
+template <typename Io>
+void WalkDesign(Io& io, Design& d) {
+    if constexpr (Io::kReading)
+        ReadVersion(io, d);
+    else
+        WriteVersion(io, d);
+    const bool version4 = !Io::kReading || d.FileVersion >= 4;
 
     // Lines 4 to 33.
-    d.FreqLow = r.Double(), d.FreqHigh = r.Double();
-    d.FreqUnitScale = r.Single(), d.FreqUnitName = r.Text();
-    d.DesignFreq = r.Double(), d.DesignFreqTag = r.Text();
-    r.Skip();
-    d.NumPiezoLayers = InRange(r.Int16(), 1, kMaxPiezoLayers);
-    d.PiezoConnect = r.Int16(), d.PiezoConnectName = r.Text();
-    r.Skip();
-    for (int k = 1; k <= d.NumPiezoLayers; ++k) ReadPiezoMaterial(r, d.PZMatl[k]);
-    r.Skip();
-    for (int k = 1; k <= d.NumPiezoLayers; ++k) d.PiezoThick[k] = r.Double(), d.PiezoPolarity[k] = r.Int16();
-    r.Skip();
-    d.ElementArea = r.Double(), d.ElementSizeText = r.Text();
-    d.ElementShape = r.Int16(), d.ElementDim1 = r.Double(), d.ElementDim2 = r.Double();
-    r.Skip();
-    d.VelDispPiezo = r.ReadFlag(), d.VelDispFace = r.ReadFlag(), d.VelDispBack = r.ReadFlag();
-    r.Skip();
-    d.NumFreqPoints = InRange(r.Int32(), 2, kMaxFreqPoints);
-    int32_t timePoints = r.Int32();
-    if (!IsTransformSize(timePoints)) Raise(kErrSubscript);
-    d.NumTimePoints = timePoints;
-    r.Skip();
-    d.XmtrZ = r.Double(), d.RcvrZ = r.Double();
-    r.Skip();
-    d.ZLoadFront = r.Double(), d.ZLoadBack = r.Double();
-    r.Skip();
-    d.NumFaceLayers = InRange(r.Int16(), 0, kMaxStackLayers);
-    d.NumBackLayers = InRange(r.Int16(), 0, kMaxStackLayers);
-    r.Skip();
-    for (int k = 1; k <= d.NumFaceLayers; ++k) ReadAcousticMaterial(r, d.FaceMatl[k]);
-    block(AryInput(s.host, r, d.NumFaceLayers, d.FaceThick, scratch));
-    block(AryInput(s.host, r, d.NumFaceLayers, d.FaceArea, scratch));
-    r.Skip();
-    for (int k = 1; k <= d.NumBackLayers; ++k) ReadAcousticMaterial(r, d.BackMatl[k]);
-    block(AryInput(s.host, r, d.NumBackLayers, d.BackThick, scratch));
-    block(AryInput(s.host, r, d.NumBackLayers, d.BackArea, scratch));
-
-    // Loads.
-    const int32_t n = d.NumFreqPoints;
-    if (!version4) {
-        r.Skip();
-        block(AryInput2(s.host, r, n, d.LoadFrontRe, d.LoadFrontIm, scratch));
-        d.ZFrontComplex = kFalse, d.ZFrontFile = "blank", d.ZFrontComment = "none";
-        r.Skip();
-        block(AryInput2(s.host, r, n, d.LoadBackRe, d.LoadBackIm, scratch));
-        d.ZBackComplex = kFalse, d.ZBackFile = "blank", d.ZBackComment = "none";
-    } else {
-        d.ZFrontComplex = r.ReadFlag(), d.ZFrontFile = r.Text(), d.ZFrontComment = r.Text();
-        block(AryInput2(s.host, r, n, d.ZFrontRe, d.ZFrontIm, scratch));
-        d.ZBackComplex = r.ReadFlag(), d.ZBackFile = r.Text(), d.ZBackComment = r.Text();
-        block(AryInput2(s.host, r, n, d.ZBackRe, d.ZBackIm, scratch));
+    io.Double(d.FreqLow), io.Double(d.FreqHigh), io.EndLine();
+    io.Single(d.FreqUnitScale), io.Text(d.FreqUnitName), io.EndLine();
+    io.Double(d.DesignFreq), io.Text(d.DesignFreqTag), io.EndLine();
+    io.Header(kHdrPiezoCount);
+    io.Count16(d.NumPiezoLayers, 1, kMaxPiezoLayers), io.Int16(d.PiezoConnect), io.Text(d.PiezoConnectName);
+    io.EndLine();
+    io.Header(kHdrPiezoMatl);
+    for (int k = 1; k <= d.NumPiezoLayers; ++k) WalkPiezoMaterial(io, d.PZMatl[k], k);
+    io.Header(kHdrPiezoThick);
+    for (int k = 1; k <= d.NumPiezoLayers; ++k) io.Double(d.PiezoThick[k]), io.Int16(d.PiezoPolarity[k]), io.EndLine();
+    io.Header(kHdrElement);
+    io.Double(d.ElementArea), io.Text(d.ElementSizeText), io.EndLine();
+    io.Int16(d.ElementShape), io.Double(d.ElementDim1), io.Double(d.ElementDim2), io.EndLine();
+    io.Header(kHdrDispFlags);
+    io.FlagItem(d.VelDispPiezo), io.FlagItem(d.VelDispFace), io.FlagItem(d.VelDispBack), io.EndLine();
+    io.Header(kHdrPoints);
+    io.Count32(d.NumFreqPoints, FrequencyGrid::kMinPoints, FrequencyGrid::kMaxPoints);
+    io.Int32(d.NumTimePoints), io.EndLine();
+    if constexpr (Io::kReading) {
+        // The grid and the time record size the arrays read below and the transforms.
+        if (!FrequencyGrid::Problem(d.FreqLow, d.FreqHigh, d.NumFreqPoints).empty() ||
+            !TimeRecord::IsSize(d.NumTimePoints))
+            Raise(kErrSubscript);
     }
-    CmplxLoad(s);
+    io.Header(kHdrTerminations);
+    io.Double(d.XmtrZ), io.Double(d.RcvrZ), io.EndLine();
+    io.Header(kHdrLoads);
+    io.Double(d.ZLoadFront), io.Double(d.ZLoadBack), io.EndLine();
+    io.Header(kHdrLayerCounts);
+    io.Count16(d.NumFaceLayers, 0, kMaxStackLayers), io.Count16(d.NumBackLayers, 0, kMaxStackLayers), io.EndLine();
+    io.Header(kHdrFaceProps);
+    for (int k = 1; k <= d.NumFaceLayers; ++k) WalkAcousticMaterial(io, d.FaceMatl[k], "[ Face layer ", k);
+    io.Block(d.NumFaceLayers, d.FaceThick, kHdrFaceThick);
+    io.Block(d.NumFaceLayers, d.FaceArea, kHdrFaceArea);
+    io.Header(kHdrBackProps);
+    for (int k = 1; k <= d.NumBackLayers; ++k) WalkAcousticMaterial(io, d.BackMatl[k], "[ Back layer ", k);
+    io.Block(d.NumBackLayers, d.BackThick, kHdrBackThick);
+    io.Block(d.NumBackLayers, d.BackArea, kHdrBackArea);
 
-    // Dispersion: reset, then the file's slots (format 4).
-    for (int slot = 0; slot < kDispSlots; ++slot) {
-        std::fill(d.VelDispData[slot].begin(), d.VelDispData[slot].end(), 1.0);
-        d.VelDispFile[slot] = "blank";
-        d.VelDispComment[slot] = "blank";
+    // Loads: format 4 holds the complex factors, format 3 the effective loads themselves.
+    const int32_t n = d.NumFreqPoints;
+    if (version4) {
+        io.FlagItem(d.ZFrontComplex), io.EndLine();
+        io.TextLine(d.ZFrontFile);
+        io.TextLine(d.ZFrontComment);
+        io.Pairs(n, d.ZFrontRe, d.ZFrontIm, kHdrZFront);
+        io.FlagItem(d.ZBackComplex), io.EndLine();
+        io.TextLine(d.ZBackFile);
+        io.TextLine(d.ZBackComment);
+        io.Pairs(n, d.ZBackRe, d.ZBackIm, kHdrZBack);
+    } else if constexpr (Io::kReading) {
+        io.Header({});
+        io.Pairs(n, d.LoadFrontRe, d.LoadFrontIm, {});
+        d.ZFrontComplex = kFalse, d.ZFrontFile = "blank", d.ZFrontComment = "none";
+        io.Header({});
+        io.Pairs(n, d.LoadBackRe, d.LoadBackIm, {});
+        d.ZBackComplex = kFalse, d.ZBackFile = "blank", d.ZBackComment = "none";
+    }
+
+    // Dispersion (format 4); a format 3 design reads with every slot blank at relative velocity 1.
+    if constexpr (Io::kReading) {
+        for (int slot = 0; slot < kDispSlots; ++slot) {
+            std::fill(d.VelDispData[slot].begin(), d.VelDispData[slot].end(), 1.0);
+            d.VelDispFile[slot] = "blank";
+            d.VelDispComment[slot] = "blank";
+        }
     }
     if (version4) {
-        r.Skip();
-        for (auto& f : d.VelDispFile) f = r.Text();
-        r.Skip();
-        for (auto& c : d.VelDispComment) c = r.Text();
-        r.Skip();
+        io.Header(kHdrDispFiles);
+        for (auto& f : d.VelDispFile) io.TextLine(f);
+        io.Header(kHdrDispComments);
+        for (auto& c : d.VelDispComment) io.TextLine(c);
+        io.Header(kHdrDispData);
         for (auto& slot : d.VelDispData)
-            for (int i = 0; i <= n; ++i) slot[i] = r.Double();
+            for (int i = 0; i <= n; ++i) io.DoubleLine(slot[i]);
     }
 
     // Attenuation, network, stored responses.
-    d.AttenEnable = r.ReadFlag();
-    d.AttenLength = r.Single(), d.AttenRate = r.Single(), d.AttenFreq = r.Single(), d.AttenExp = r.Single();
-    r.Skip();
-    for (int row = 1; row <= kNetRows; ++row)
-        for (int col = 0; col < kNetCols; ++col) d.ElNet[row][col] = r.Double();
-    block(AryInput2(s.host, r, n, d.ZinElecRe, d.ZinElecIm, scratch));
-    block(AryInput2(s.host, r, n, d.ZinAcRe, d.ZinAcIm, scratch));
-    block(AryInput2(s.host, r, n, d.EffTx, d.EffRx, scratch));
-    block(AryInput2(s.host, r, n, d.TxTFRe, d.TxTFIm, scratch));
-    block(AryInput2(s.host, r, n, d.RxTFRe, d.RxTFIm, scratch));
-    block(AryInput2(s.host, r, n, d.TwoWayTFRe, d.TwoWayTFIm, scratch));
+    io.FlagItem(d.AttenEnable), io.Single(d.AttenLength), io.Single(d.AttenRate), io.Single(d.AttenFreq);
+    io.Single(d.AttenExp), io.EndLine();
+    io.Header(kHdrNetwork);
+    for (int row = 1; row <= kNetRows; ++row) {
+        for (int col = 0; col < kNetCols; ++col) io.Double(d.ElNet[row][col]);
+        io.EndLine();
+    }
+    io.Pairs(n, d.ZinElecRe, d.ZinElecIm, kHdrZinElec);
+    io.Pairs(n, d.ZinAcRe, d.ZinAcIm, kHdrZinAc);
+    io.Pairs(n, d.EffTx, d.EffRx, kHdrEff);
+    io.Pairs(n, d.TxTFRe, d.TxTFIm, kHdrTxTF);
+    io.Pairs(n, d.RxTFRe, d.RxTFIm, kHdrRxTF);
+    io.Pairs(n, d.TwoWayTFRe, d.TwoWayTFIm, kHdrTwoWayTF);
 
     // Excitation.
-    r.Skip();
-    d.ExciteType = InRange(r.Int16(), 0, 2);
-    r.Skip();
-    d.GenWaveType = r.Int16();
-    d.GenFreq = r.Single(), d.GenCycles = r.Single(), d.GenDelay = r.Single(), d.GenPhase = r.Single();
-    d.GenPoints = r.Int32();
+    io.Header(kHdrExciteType);
+    io.Count16(d.ExciteType, 0, 2), io.EndLine();
+    io.Header(kHdrGenerator);
+    io.Int16(d.GenWaveType), io.Single(d.GenFreq), io.Single(d.GenCycles), io.Single(d.GenDelay);
+    io.Single(d.GenPhase), io.Count32(d.GenPoints, 0, kWfmCap - 1), io.EndLine();
     if (d.ExciteType == 2) {
-        r.Skip();
-        d.ExciteFile = r.Text(), d.ExciteComment = r.Text();
+        io.Header(kHdrExciteFile);
+        io.Text(d.ExciteFile), io.Text(d.ExciteComment), io.EndLine();
     }
     if (d.ExciteType > 0) {
-        r.Skip();
-        d.ExciteLastIndex = InRange(r.Int32(), 0, kWfmCap - 1);
-        for (int i = 0; i <= d.ExciteLastIndex; ++i) d.ExciteWfm[i] = r.Double();
-        std::fill(d.ExciteWfm.begin() + d.ExciteLastIndex + 1, d.ExciteWfm.end(), 0.0);
+        io.Header(kHdrExciteData);
+        io.Count32(d.ExciteLastIndex, 0, kWfmCap - 1), io.EndLine();
+        for (int i = 0; i <= d.ExciteLastIndex; ++i) io.DoubleLine(d.ExciteWfm[i]);
+        if constexpr (Io::kReading)
+            std::fill(d.ExciteWfm.begin() + d.ExciteLastIndex + 1, d.ExciteWfm.end(), 0.0);
     }
 }
 
@@ -294,110 +361,28 @@ bool AryInput2(Host& host, ListReader& r, int32_t count, std::span<double> first
 
 bool FormatDesignFile(Session& s, std::string& out) {
     Design& d = s.design;
-    Host& h = s.host;
-    if (d.NumPiezoLayers < 1 || d.NumPiezoLayers > kMaxPiezoLayers || d.NumFaceLayers < 0 ||
-        d.NumFaceLayers > kMaxStackLayers || d.NumBackLayers < 0 || d.NumBackLayers > kMaxStackLayers ||
-        d.NumFreqPoints < 0 || d.NumFreqPoints > kMaxFreqPoints || d.ExciteType < 0 || d.ExciteType > 2 ||
-        (d.ExciteType > 0 && (d.ExciteLastIndex < 0 || d.ExciteLastIndex >= kWfmCap)))
-        Raise(kErrSubscript);
+    if (std::string why = DesignProblem(d); !why.empty()) throw QuellonError(kErrInvalidCall, why);
     const int32_t n = d.NumFreqPoints;
     out.clear();
     // About 60 bytes per frequency point and block, 24 per excitation sample.
     out.reserve(4096 + size_t(n + 1) * (8 * 50 + kDispSlots * 24) +
                 (d.ExciteType > 0 ? size_t(d.ExciteLastIndex + 1) * 24 : 0));
     ListWriter w(out);
-
-    w.TextLine(DesignFileHeader());
-    w.Text(d.CalcDateTime), w.Text(d.DesignTitle), w.EndLine();
-    d.FileVersion = 4;
-    w.Single(d.FileVersion), w.EndLine();
-    w.Double(d.FreqLow), w.Double(d.FreqHigh), w.EndLine();
-    w.Single(d.FreqUnitScale), w.Text(d.FreqUnitName), w.EndLine();
-    w.Double(d.DesignFreq), w.Text(d.DesignFreqTag), w.EndLine();
-    w.TextLine(kHdrPiezoCount);
-    w.Int(d.NumPiezoLayers), w.Int(d.PiezoConnect), w.Text(d.PiezoConnectName), w.EndLine();
-    w.TextLine(kHdrPiezoMatl);
-    for (int k = 1; k <= d.NumPiezoLayers; ++k) WritePiezoMaterial(w, d.PZMatl[k], k);
-    w.TextLine(kHdrPiezoThick);
-    for (int k = 1; k <= d.NumPiezoLayers; ++k)
-        w.Double(d.PiezoThick[k]), w.Int(d.PiezoPolarity[k]), w.EndLine();
-    w.TextLine(kHdrElement);
-    w.Double(d.ElementArea), w.Text(d.ElementSizeText), w.EndLine();
-    w.Int(d.ElementShape), w.Double(d.ElementDim1), w.Double(d.ElementDim2), w.EndLine();
-    w.TextLine(kHdrDispFlags);
-    w.Flag(d.VelDispPiezo), w.Flag(d.VelDispFace), w.Flag(d.VelDispBack), w.EndLine();
-    w.TextLine(kHdrPoints);
-    w.Int(d.NumFreqPoints), w.Int(d.NumTimePoints), w.EndLine();
-    w.TextLine(kHdrTerminations);
-    w.Double(d.XmtrZ), w.Double(d.RcvrZ), w.EndLine();
-    w.TextLine(kHdrLoads);
-    w.Double(d.ZLoadFront), w.Double(d.ZLoadBack), w.EndLine();
-    w.TextLine(kHdrLayerCounts);
-    w.Int(d.NumFaceLayers), w.Int(d.NumBackLayers), w.EndLine();
-    w.TextLine(kHdrFaceProps);
-    for (int k = 1; k <= d.NumFaceLayers; ++k) {
-        w.TextLine(Numbered("[ Face layer ", k));
-        WriteAcousticMaterial(w, d.FaceMatl[k]);
-    }
-    if (!AryOutput(h, w, d.NumFaceLayers, d.FaceThick, kHdrFaceThick)) return false;
-    if (!AryOutput(h, w, d.NumFaceLayers, d.FaceArea, kHdrFaceArea)) return false;
-    w.TextLine(kHdrBackProps);
-    for (int k = 1; k <= d.NumBackLayers; ++k) {
-        w.TextLine(Numbered("[ Back layer ", k));
-        WriteAcousticMaterial(w, d.BackMatl[k]);
-    }
-    if (!AryOutput(h, w, d.NumBackLayers, d.BackThick, kHdrBackThick)) return false;
-    if (!AryOutput(h, w, d.NumBackLayers, d.BackArea, kHdrBackArea)) return false;
-
-    w.Flag(d.ZFrontComplex), w.EndLine();
-    w.TextLine(d.ZFrontFile);
-    w.TextLine(d.ZFrontComment);
-    if (!AryOutput2(h, w, n, d.ZFrontRe, d.ZFrontIm, kHdrZFront)) return false;
-    w.Flag(d.ZBackComplex), w.EndLine();
-    w.TextLine(d.ZBackFile);
-    w.TextLine(d.ZBackComment);
-    if (!AryOutput2(h, w, n, d.ZBackRe, d.ZBackIm, kHdrZBack)) return false;
-
-    w.TextLine(kHdrDispFiles);
-    for (const auto& f : d.VelDispFile) w.TextLine(f);
-    w.TextLine(kHdrDispComments);
-    for (const auto& c : d.VelDispComment) w.TextLine(c);
-    w.TextLine(kHdrDispData);
-    for (const auto& slot : d.VelDispData)
-        for (int i = 0; i <= n; ++i) w.DoubleLine(slot[i]);
-
-    w.Flag(d.AttenEnable), w.Single(d.AttenLength), w.Single(d.AttenRate), w.Single(d.AttenFreq),
-        w.Single(d.AttenExp), w.EndLine();
-    w.TextLine(kHdrNetwork);
-    for (int row = 1; row <= kNetRows; ++row) {
-        for (int col = 0; col < kNetCols; ++col) w.Double(d.ElNet[row][col]);
-        w.EndLine();
-    }
-    if (!AryOutput2(h, w, n, d.ZinElecRe, d.ZinElecIm, kHdrZinElec)) return false;
-    if (!AryOutput2(h, w, n, d.ZinAcRe, d.ZinAcIm, kHdrZinAc)) return false;
-    if (!AryOutput2(h, w, n, d.EffTx, d.EffRx, kHdrEff)) return false;
-    if (!AryOutput2(h, w, n, d.TxTFRe, d.TxTFIm, kHdrTxTF)) return false;
-    if (!AryOutput2(h, w, n, d.RxTFRe, d.RxTFIm, kHdrRxTF)) return false;
-    if (!AryOutput2(h, w, n, d.TwoWayTFRe, d.TwoWayTFIm, kHdrTwoWayTF)) return false;
-
-    w.TextLine(kHdrExciteType);
-    w.Int(d.ExciteType), w.EndLine();
-    w.TextLine(kHdrGenerator);
-    w.Int(d.GenWaveType), w.Single(d.GenFreq), w.Single(d.GenCycles), w.Single(d.GenDelay),
-        w.Single(d.GenPhase), w.Int(d.GenPoints), w.EndLine();
-    if (d.ExciteType == 2) {
-        w.TextLine(kHdrExciteFile);
-        w.Text(d.ExciteFile), w.Text(d.ExciteComment), w.EndLine();
-    }
-    if (d.ExciteType > 0) {
-        w.TextLine(kHdrExciteData);
-        w.Int(d.ExciteLastIndex), w.EndLine();
-        for (int i = 0; i <= d.ExciteLastIndex; ++i) w.DoubleLine(d.ExciteWfm[i]);
+    WriterIo io(s.host, w);
+    try {
+        WalkDesign(io, d);
+    } catch (const BlockFailed&) {
+        return false;
     }
     return true;
 }
 
 bool WriteDesignFile(Session& s, const std::string& path) {
+    // A design the reader would refuse is never written: the file on disk stays as it is.
+    if (std::string why = DesignProblem(s.design); !why.empty()) {
+        s.host.MsgBox("The design cannot be saved: " + why + ".", kMbOkOnly | kMbExclamation, kSaveTitle);
+        return false;
+    }
     if (FileExists(path) && s.host.MsgBox(kOverwritePrompt, kQuestionNoDefault, kSaveTitle) != Answer::Yes)
         return false;
     bool ok = false;
@@ -418,37 +403,59 @@ bool WriteDesignFile(Session& s, const std::string& path) {
     return true;
 }
 
-bool ReadDesignBytes(Session& s, std::string_view bytes) {
+namespace {
+
+void ShowReadError(Host& host) { host.MsgBox(kReadError, kMbOkOnly | kMbExclamation, "Quellon"); }
+
+// Reads the file's items into a fresh design and derives what the file does not hold (effective
+// loads, piezoelectric constants, the element halves). Returns it only when every step succeeded;
+// otherwise the error was reported (the step's own report, then the read error) and nothing of
+// the session was touched.
+std::unique_ptr<Design> ReadFreshDesign(Host& host, std::string_view bytes) {
     try {
+        auto fresh = std::make_unique<Design>();
         ListReader r(bytes);
-        ReadDesignItems(s, r);
+        ReaderIo io(host, r);
+        WalkDesign(io, *fresh);
+        if (!DesignProblem(*fresh).empty()) Raise(kErrInvalidCall);
+        if (CmplxLoad(host, *fresh) && PiezoConstants(host, *fresh) && PiezoLayers(host, *fresh)) return fresh;
     } catch (const QuellonError&) {
-        s.host.MsgBox(kReadError, kMbOkOnly | kMbExclamation, "Quellon");
-        return false;
     } catch (const BlockFailed&) {
-        s.host.MsgBox(kReadError, kMbOkOnly | kMbExclamation, "Quellon");
-        return false;
     } catch (const std::bad_alloc&) {
-        s.host.MsgBox(kReadError, kMbOkOnly | kMbExclamation, "Quellon");
-        return false;
     }
+    ShowReadError(host);
+    return nullptr;
+}
+
+bool ReadAndSwap(Session& s, std::string_view bytes, const std::string& fileName) {
+    std::unique_ptr<Design> fresh = ReadFreshDesign(s.host, bytes);
+    if (!fresh) return false;
+    fresh->DesignFileName = fileName;
+    fresh->DesignChanged = kFalse;
+    ClearPlotArrays(s.plot);
+    std::swap(s.design, *fresh);
 
     // Bring the rest of the program up to date, in this order.
     auto& hooks = s.hooks;
     s.plot.AmplAuto = s.plot.FreqAuto = s.plot.TimeAuto = kTrue;
     if (hooks.ResetAutoScale) hooks.ResetAutoScale(s);
+    // The design is valid, so its time record always follows from it. A tone burst that cannot be
+    // regenerated at the new rate keeps its stored samples (the step reported why): the design
+    // just read stays whole either way, so the step's result does not change the read's.
     if (hooks.SampleRate) hooks.SampleRate(s);
-    PiezoConstants(s);
-    PiezoLayers(s);
-    s.design.DesignChanged = kFalse;
     if (hooks.EnableItems) hooks.EnableItems(s, true);
     if (hooks.EnableConvolve) hooks.EnableConvolve(s, s.design.ExciteType);
     if (hooks.UpdateFileMenu) hooks.UpdateFileMenu(s);
     return true;
 }
 
+}  // namespace
+
+bool ReadDesignBytes(Session& s, std::string_view bytes) {
+    return ReadAndSwap(s, bytes, s.design.DesignFileName);
+}
+
 bool ReadDesignFile(Session& s, const std::string& path) {
-    ClearPlotArrays(s.plot);
     if (s.MainWindowTitle == std::string(kMainTitlePrefix) + path &&
         s.host.MsgBox(kRevertPrompt, kQuestionNoDefault, "File Open") != Answer::Yes)
         return false;
@@ -456,13 +463,13 @@ bool ReadDesignFile(Session& s, const std::string& path) {
     try {
         bytes = ReadFileBytes(path, kMaxDesignFileBytes);
     } catch (const QuellonError&) {
-        s.host.MsgBox(kReadError, kMbOkOnly | kMbExclamation, "Quellon");
+        ShowReadError(s.host);
         return false;
     } catch (const std::bad_alloc&) {
-        s.host.MsgBox(kReadError, kMbOkOnly | kMbExclamation, "Quellon");
+        ShowReadError(s.host);
         return false;
     }
-    return ReadDesignBytes(s, bytes);
+    return ReadAndSwap(s, bytes, path);
 }
 
 }  // namespace quellon

@@ -45,7 +45,7 @@ int32_t FormCount(const std::vector<std::string>& openWindowNames, std::string_v
 std::string GetDelimitedWord(std::string_view text, int32_t n, std::string_view delimiter) {
     if (delimiter.empty()) return std::string(text);
     char d = delimiter[0];
-    // 1-based positions as the classic text functions use; 0 = not found.
+    // 1-based positions, 0 = not found, as the field rules above count.
     auto next = [&](size_t start) -> size_t {
         if (start < 1 || start > text.size()) return 0;
         size_t p = text.find(d, start - 1);
@@ -96,7 +96,8 @@ std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
     f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) {
         if (errno == ENOENT) {
-            // The classic distinction: a missing file in an existing folder is "File not found".
+            // A missing file in an existing folder is "File not found" (53); a missing folder is
+            // "Path not found" (76): the user learns which part of the name is wrong.
             std::error_code ec;
             fs::path parent = fs::path(path).parent_path();
             if (parent.empty() || fs::is_directory(parent, ec)) Raise(kErrFileNotFound);

@@ -21,8 +21,8 @@ std::string ExtractFileName(std::string_view path);
 // no windows: the caller passes the names of the open ones.
 int32_t FormCount(const std::vector<std::string>& openWindowNames, std::string_view formName);
 
-// The n-th field of text, fields separated by the first character of delimiter, with the classic
-// rules: a missing delimiter while skipping fields returns the start to the first character; a
+// The n-th field of text, fields separated by the first character of delimiter, with these
+// rules (the file list and the dialogs rely on them): a missing delimiter while skipping fields returns the start to the first character; a
 // field that runs to no further delimiter (or a text that starts with the delimiter, for n = 1)
 // ends at the end of the text. An empty delimiter gives the whole text.
 std::string GetDelimitedWord(std::string_view text, int32_t n, std::string_view delimiter);

@@ -11,9 +11,8 @@ void CheckPointCount(const Design& d) {
 }
 }  // namespace
 
-bool CmplxLoad(Session& s) {
-    Design& d = s.design;
-    return Trapped(s.host, "CmplxLoad", "CALCS", [&] {
+bool CmplxLoad(Host& host, Design& d) {
+    return Trapped(host, "CmplxLoad", "CALCS", [&] {
         CheckPointCount(d);
         const int n = d.NumFreqPoints;
         if (IsTrue(d.ZFrontComplex)) {

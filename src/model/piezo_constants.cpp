@@ -12,9 +12,8 @@ namespace {
 double Mul(double a, double b) { return CheckFinite(a * b); }
 }  // namespace
 
-bool PiezoConstants(Session& s) {
-    Design& d = s.design;
-    return Trapped(s.host, "PiezoConstants", "CALCS", [&] {
+bool PiezoConstants(Host& host, Design& d) {
+    return Trapped(host, "PiezoConstants", "CALCS", [&] {
         if (d.NumPiezoLayers < 0 || d.NumPiezoLayers > kMaxPiezoLayers) Raise(kErrSubscript);
         for (int i = 1; i <= d.NumPiezoLayers; ++i) {
             const PiezoMaterial& m = d.PZMatl[i];
@@ -56,9 +55,8 @@ void InitPZLayer2(Design& d) {
     d.PiezoPolarity[2] = 1;
 }
 
-bool PiezoLayers(Session& s) {
-    Design& d = s.design;
-    return Trapped(s.host, "PiezoLayers", "CALCS", [&] {
+bool PiezoLayers(Host& host, Design& d) {
+    return Trapped(host, "PiezoLayers", "CALCS", [&] {
         d.PiezoRearZ = Mul(d.PZMatl[1].Density, d.PZMatl[1].LongVel);
         d.PiezoRearVel = d.PZMatl[1].LongVel;
         d.BackThick[0] = d.PiezoThick[1] / 2;

@@ -11,11 +11,12 @@ constexpr double kEpsilon0 = 8.85E-12;
 constexpr double kTwoPi = 6.28318530717958;
 
 // Parallel resonant frequency, clamped capacitance, loss term and transformation ratio of layers
-// 1 .. NumPiezoLayers. A failing step (zero thickness, permittivity, velocity, density or area) is
-// reported as "ERROR in PiezoConstants of CALCS"; values computed before it stay, later ones keep
-// their previous values. Returns true when every step ran. A loss tangent of 0 is a lossless
-// material, not a failure: its loss term is +infinity.
-bool PiezoConstants(Session& s);
+// 1 .. NumPiezoLayers. A material without dielectric loss (TanDe 0) is lossless: its loss term (the
+// parallel loss resistance) is infinite. A failing step (zero thickness, permittivity, velocity,
+// density or area) is reported as "ERROR in PiezoConstants of CALCS"; values computed before it
+// stay, later ones keep their previous values. Returns true when every step ran.
+[[nodiscard]] bool PiezoConstants(Host& host, Design& d);
+[[nodiscard]] inline bool PiezoConstants(Session& s) { return PiezoConstants(s.host, s.design); }
 
 // The quality factor 1 / tan delta of a loss tangent (electrical TanDe or mechanical TanDm): +infinity
 // for a lossless material (tan delta 0), which every number text shows as "Inf".
@@ -23,7 +24,8 @@ double QualityFactor(double tanDelta);
 
 // Element impedances and velocities and stack slot 0 (the two halves of the element). With one
 // layer, layer 2 gets the default material and the connection becomes "None".
-bool PiezoLayers(Session& s);
+[[nodiscard]] bool PiezoLayers(Host& host, Design& d);
+[[nodiscard]] inline bool PiezoLayers(Session& s) { return PiezoLayers(s.host, s.design); }
 
 // The default material of piezoelectric layer 2 ("None", 2000 m/s, ...), thickness 0, polarity 1.
 void InitPZLayer2(Design& d);

@@ -18,6 +18,26 @@ struct Cpx {
 
 constexpr int kPlotNumbers = 60;  // plot numbers 11..53 index PlotListIndex directly
 
+// The values of the bundled settings file (data/PZSETUP): where every session starts, and what the
+// settings writer puts in place of a value the settings reader would refuse.
+struct SettingsDefaults {
+    static constexpr int16_t kPlotNo = 14;
+    static constexpr int16_t kFaceDispSel = 1;
+    static constexpr int16_t kBackDispSel = 12;
+    static constexpr int16_t kReportDetail = 1;
+    static constexpr int16_t kPhaseMode = 0;
+    static constexpr int16_t kTitleFontIndex = 1;
+    static constexpr double kLogRange = 60;
+    static constexpr float kTimeWindowPct = 15;
+    static constexpr float kAmplWindowPct = 100;
+    // Display forms of the bundled file: entry 1 for plots 14, 15, 24, 25, 31 and 32, else entry 0.
+    static constexpr std::array<int16_t, kPlotNumbers> PlotListIndex() {
+        std::array<int16_t, kPlotNumbers> a{};
+        for (int plot : {14, 15, 24, 25, 31, 32}) a[plot] = 1;
+        return a;
+    }
+};
+
 // Statistics tables of text cells (rows x columns), shown by the statistics grids.
 constexpr int kCFBWRows = 6, kCFBWCols = 4;
 constexpr int kPulseWidthRows = 5, kPulseWidthCols = 2;
@@ -28,16 +48,18 @@ struct PlotState {
     PlotState();
 
     // ---- Remembered in the settings file -------------------------------------------------
-    int16_t PlotNo = 0;                                 // current plot number (11..53)
-    std::array<int16_t, kPlotNumbers> PlotListIndex{};  // list entry last chosen, per plot number
-    int16_t FaceDispSel = 0;                            // face layer of plot 51 = its dispersion slot (1..10)
-    int16_t BackDispSel = 0;                            // dispersion slot of plot 53: back layer k is 11 + k
-    int16_t ReportDetail = 0;                           // 1 full, 2 partial input report
-    int16_t PhaseMode = 0;                              // 0 phase within +/-180, 1 unwrapped, 2 delay
-    int16_t TitleFontIndex = 0;                         // title text 8 + 2 x index points
-    double LogRange = 0;                                // dB range of logarithmic axes (1..200)
-    float TimeWindowPct = 0;  // % of the time record shown when TimeAuto (0.25..99.5)
-    float AmplWindowPct = 0;  // % of the span used by amplitude autoscale (5..100)
+    // A session starts from the bundled settings file's values (SettingsDefaults), so a settings
+    // file that is missing or damaged leaves every choice the program can show.
+    int16_t PlotNo = SettingsDefaults::kPlotNo;          // current plot number (11..53)
+    std::array<int16_t, kPlotNumbers> PlotListIndex = SettingsDefaults::PlotListIndex();  // per plot number
+    int16_t FaceDispSel = SettingsDefaults::kFaceDispSel;  // face layer of plot 51 = its dispersion slot (1..10)
+    int16_t BackDispSel = SettingsDefaults::kBackDispSel;  // dispersion slot of plot 53: back layer k is 11 + k
+    int16_t ReportDetail = SettingsDefaults::kReportDetail;  // 1 full, 2 partial input report
+    int16_t PhaseMode = SettingsDefaults::kPhaseMode;        // 0 phase within +/-180, 1 unwrapped, 2 delay
+    int16_t TitleFontIndex = SettingsDefaults::kTitleFontIndex;  // title text 8 + 2 x index points
+    double LogRange = SettingsDefaults::kLogRange;               // dB range of logarithmic axes (1..200)
+    float TimeWindowPct = SettingsDefaults::kTimeWindowPct;  // % of the time record shown when TimeAuto (0.25..99.5)
+    float AmplWindowPct = SettingsDefaults::kAmplWindowPct;  // % of the span used by amplitude autoscale (5..100)
 
     // ---- Derived by a successful settings read -------------------------------------------
     int16_t LastPlotNo = 0;     // plot number of the previous PlotSelect

@@ -26,7 +26,7 @@ enum class WindowRequest {
 // An empty hook is skipped.
 struct SessionHooks {
     std::function<void(Session&)> ResetAutoScale;            // plot scale dialog back to automatic
-    std::function<void(Session&)> SampleRate;                // signal layer
+    std::function<bool(Session&)> SampleRate;                // signal layer; false when a step failed
     std::function<void(Session&, bool)> EnableItems;         // main window valid state
     std::function<void(Session&, int16_t)> EnableConvolve;   // excitation views on/off
     std::function<void(Session&, bool)> EnableExciteViews;   // window's three excitation-response menu items

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "model/session.h"
-#include "signal/classic_math.h"
+#include "model/design_validity.h"
+#include "util/checked_math.h"
 #include "signal/fft.h"
 #include "signal/log10.h"
 #include "util/error.h"
@@ -26,18 +27,23 @@ void Convolve(Session& s) {
         std::copy_n(d.ExciteWfm.begin(), nUsed, g.ExciteWork.begin());
         std::fill_n(g.ExciteIm.begin(), nUsed, 0.0);
 
+        // The band's first and last bin of the record. A valid grid (0 <= FreqLow < FreqHigh, 2 to
+        // 16000 points) gives 0 <= shift; a band that ends beyond the arrays is refused before any
+        // bin index is formed, so no index arithmetic can overflow.
+        const FrequencyGrid grid = FrequencyGrid::Of(d);
+        if (nf > kMaxFreqPoints) Raise(kErrSubscript);
         int32_t shift = 0;
-        int32_t endBin = nf;
-        if (d.FreqLow > 0.00001) {
-            shift = ToLong(std::floor(ClassicDiv(n * d.FreqLow, g.SampleFreq) + 0.5));
-            endBin = shift + nf;  // both well inside 32 bits: |shift| < 2^31, nf <= 16000 checked below
+        if (grid.low > 0.00001) {
+            const double first = std::floor(CheckedDiv(n * grid.low, g.SampleFreq) + 0.5);
+            if (!(first >= 0 && first + nf < kWfmCap)) Raise(kErrSubscript);
+            shift = static_cast<int32_t>(first);
         }
+        const int32_t endBin = shift + nf;
         g.SpecShift = shift;
 
         FFTCalc(s.host, g.SpecWorkRe, g.SpecWorkIm, n);
         FFTCalc(s.host, g.ExciteWork, g.ExciteIm, n);
 
-        if (nf > kMaxFreqPoints) Raise(kErrSubscript);
         std::fill_n(g.ImpulseSpecDb.begin(), std::max(nf + 1, 0), 0.0);
         std::fill_n(g.ExciteSpecDb.begin(), std::max(nf + 1, 0), 0.0);
         std::fill_n(g.ExcRespSpecDb.begin(), std::max(nf + 1, 0), 0.0);
@@ -47,9 +53,9 @@ void Convolve(Session& s) {
         std::fill_n(g.ExcRespIm.begin(), std::max(shift, 0), 0.0);
 
         if (shift <= endBin) {
-            // A band that reaches past the record (the user went on at the aliasing warning) or
-            // past the arrays is the classic subscript error; bins from n up to the end are not
-            // part of the transform and read as zero rather than as stale data.
+            // A band that reaches past the record (the user went on at the aliasing warning) is
+            // kept inside the arrays above; bins from n up to the end are not part of the
+            // transform and read as zero rather than as stale data.
             if (shift < 0 || endBin >= kWfmCap) Raise(kErrSubscript);
             for (int32_t b = std::max(n, shift); b <= endBin; ++b) {
                 g.SpecWorkRe[b] = g.SpecWorkIm[b] = 0;

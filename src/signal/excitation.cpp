@@ -11,7 +11,7 @@
 #include <string>
 
 #include "model/session.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "signal/time_scale.h"
 #include "util/error.h"
 
@@ -27,8 +27,8 @@ void CheckLastIndex(int32_t last) {
 
 }  // namespace
 
-void CalcExciteWfm(Session& s) {
-    Trapped(s.host, "CalcExciteWfm", "frmExcite", [&] {
+bool CalcExciteWfm(Session& s) {
+    return Trapped(s.host, "CalcExciteWfm", "frmExcite", [&] {
         SignalState& g = s.sig;
         if (g.TempSource != 1) return;
         const double fs = g.SampleFreq;
@@ -36,27 +36,27 @@ void CalcExciteWfm(Session& s) {
         CheckLastIndex(last);
         const double f = g.TempFreq;
 
-        const float phi0 = ToSingle(g.TempPhase * 3.14159265358979 / 180);
-        float dS = ToSingle(g.TempDelay * fs);
+        const float phi0 = CheckedSingle(g.TempPhase * 3.14159265358979 / 180);
+        float dS = CheckedSingle(g.TempDelay * fs);
         if (dS > last) dS = static_cast<float>(last);
-        const int32_t first = ToLong(std::floor(dS + 0.5));
-        float bS = ToSingle(ClassicDiv(g.TempCycles * fs, f));
+        const int32_t first = CheckedLong(std::floor(dS + 0.5));
+        float bS = CheckedSingle(CheckedDiv(g.TempCycles * fs, f));
         if (bS > last) bS = static_cast<float>(last);
-        const int32_t end = ToLong(std::floor(static_cast<double>(bS) + dS + 0.5));
+        const int32_t end = CheckedLong(std::floor(static_cast<double>(bS) + dS + 0.5));
 
         std::fill_n(g.ExciteTemp.begin(), std::max(last + 1, 0), 0.0);
         const int32_t stop = std::min(end, last);
         if (first <= stop && first < 0) Raise(kErrSubscript);  // a negative delay reaches before sample 0
         for (int32_t i = first; i <= stop; ++i) {
-            double v = std::sin(ClassicDiv((i - static_cast<double>(dS)) * 6.28318530717958 * f, fs) + phi0);
+            double v = std::sin(CheckedDiv((i - static_cast<double>(dS)) * 6.28318530717958 * f, fs) + phi0);
             if (g.TempWaveType == 2) v = v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0;
             g.ExciteTemp[i] = v;
         }
     });
 }
 
-void ScaleToUnitPeak(Session& s) {
-    Trapped(s.host, "PreviewExcite", "frmExcite", [&] {
+bool ScaleToUnitPeak(Session& s) {
+    return Trapped(s.host, "PreviewExcite", "frmExcite", [&] {
         SignalState& g = s.sig;
         if (g.TempLastIndex == 0) g.TempLastIndex = 1;
         const int32_t last = g.TempLastIndex;
@@ -72,8 +72,8 @@ void ScaleToUnitPeak(Session& s) {
     });
 }
 
-void CopyExciteToTemp(Session& s) {
-    Trapped(s.host, "CopyExciteToTemp", "frmExcite", [&] {
+bool CopyExciteToTemp(Session& s) {
+    return Trapped(s.host, "CopyExciteToTemp", "frmExcite", [&] {
         const Design& d = s.design;
         SignalState& g = s.sig;
         if (s.plot.TimeUnitScale == 0) {

@@ -11,23 +11,24 @@ struct Session;
 // Fills ExciteTemp(0..L) with the burst of the working generator values (L = TempLastIndex);
 // does nothing unless the working source is 1 (calculated tone burst). Standard trap "ERROR in
 // CalcExciteWfm of frmExcite" (a zero frequency or sample rate, a delay or length beyond range).
-void CalcExciteWfm(Session& s);
+// Returns true when the burst was generated.
+[[nodiscard]] bool CalcExciteWfm(Session& s);
 
 // The first step of the dialog's preview: a last index of 0 becomes 1, then ExciteTemp(0..L) is
 // divided by its largest magnitude (1 when all zero). Trap "ERROR in PreviewExcite of frmExcite".
-void ScaleToUnitPeak(Session& s);
+[[nodiscard]] bool ScaleToUnitPeak(Session& s);
 
 // Copies the design's excitation settings into the dialog's working values; first chooses the
 // time display unit for the automatic time window when none was chosen yet. Trap "ERROR in
-// CopyExciteToTemp of frmExcite".
-void CopyExciteToTemp(Session& s);
+// CopyExciteToTemp of frmExcite". Returns true when everything was copied.
+[[nodiscard]] bool CopyExciteToTemp(Session& s);
 
 // Reads the working file (TempFile) into ExciteTemp: its first line becomes TempFileText, then at
 // most 16001 samples in free format (commas, blanks, line ends); L = samples read, within 1..16000,
 // samples the file did not supply up to L are 0. Any failure shows "Open Excitation File" with
 // the error number and description and returns false; what was read up to then is kept (and L
 // covers it).
-bool ReadExciteFile(Session& s);
+[[nodiscard]] bool ReadExciteFile(Session& s);
 
 // Enables (source != 0) or disables the three excitation-response views through the
 // EnableExciteViews hook; with source 0 an excitation-response plot (17, 27, 34) becomes the

@@ -22,10 +22,10 @@ constexpr int kMaxLog2 = 16;  // 65536
 struct FftPlan {
     int32_t n = 0;
     // Twiddles of the stage whose butterflies are `half` apart, at [half, 2 half): entry half + j
-    // holds CosTable(j step) and SinTable(j step) with step = n / (2 half), the classic table
-    // values (the sine already carrying the direction's sign).
+    // holds CosTable(j step) and SinTable(j step) with step = n / (2 half), the values of the
+    // reference tables (the sine already carrying the direction's sign).
     std::vector<double> twCos, twSin;
-    // The bit-reversal exchanges (i, j), i < j, in the classic order (small sizes).
+    // The bit-reversal exchanges (i, j), i < j, in the reference loop's order (small sizes).
     std::vector<uint32_t> swapI, swapJ;
     // Larger sizes exchange 8 x 8 tiles: an index is hi (3 bits) | mid | lo (3 bits), and midRev
     // holds the reversal of the mid bits.
@@ -138,7 +138,7 @@ QUELLON_FFT_INLINE void StoreV(double* p, V v) {
 }
 
 // One stage's butterflies over one block: p = j, q = j + half, j = 0..half-1. Index 0 has the
-// twiddle 1 and no multiplication, exactly as the classic loop special-cases it. Vector lanes do
+// twiddle 1 and no multiplication, exactly as the reference loop special-cases it. Vector lanes do
 // the same IEEE operations as scalar code, element by element (no fused multiply-add: neither
 // instruction set used here has one).
 template <class V>
@@ -195,7 +195,7 @@ QUELLON_FFT_INLINE void Stages(double* re, double* im, int32_t len, int32_t firs
 constexpr int32_t kCacheBlock = 2048;
 
 // The bit-reversal permutation. It moves values without arithmetic, and its exchanges are
-// disjoint, so doing them tile by tile (each cache line touched once) gives the classic result.
+// disjoint, so doing them tile by tile (each cache line touched once) gives the same result.
 void BitReverse(double* re, double* im, const FftPlan& plan) {
     if (plan.midBits < 0) {
         const uint32_t* si = plan.swapI.data();
@@ -238,7 +238,7 @@ void BitReverse(double* re, double* im, const FftPlan& plan) {
 
 // A butterfly of a stage reads only its block of the previous stage, so the small stages run
 // block by block and the large ones over the whole record; each value sees the same operations
-// in the same stage order as in the classic loop.
+// in the same stage order as in the reference loop, so the results are bit-identical.
 template <class V>
 QUELLON_FFT_INLINE void ButterfliesWith(double* re, double* im, int32_t n, const FftPlan& plan) {
     const int32_t block = std::min(n, kCacheBlock);

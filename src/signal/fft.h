@@ -16,9 +16,11 @@ constexpr int32_t kMaxFftSize = 65536;
 // both arrays are transformed in place; elements from n on are left alone.
 //
 // The twiddle factors are cos(j theta) and +/-sin(j theta) with theta = 6.28318530717958 / n (2 pi
-// to 15 significant digits, as the classic tables were built), and every result is bit-identical
-// to the classic bit-reversal-then-stages loop: the tables are built once per size and direction
-// and the butterflies run blocks-outer, but each floating-point operation is the same.
+// to 15 significant digits: the time responses of stored designs and the bundled reference
+// pictures were computed with it), and every result is bit-identical to the reference
+// bit-reversal-then-stages loop (tests/core/signal_fft_test.cpp): the tables are built once per
+// size and direction and the butterflies run blocks-outer, but each floating-point operation is
+// the same, so a faster transform never moves a plotted point.
 //
 // Raises (QuellonError) 5 when n is not a power of two from 1 up, 9 when n exceeds the tables
 // or either array, and 6 when the input could overflow (a non-finite value, or magnitudes summing

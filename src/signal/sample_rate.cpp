@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/session.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "signal/excitation.h"
 #include "util/error.h"
 #include "util/format.h"
@@ -23,29 +23,34 @@ double RounditRaw(double x, int32_t n) {
 
 }  // namespace
 
-void SampleRate(Session& s) {
-    Trapped(s.host, "SampleRate", "FFT", [&] {
+bool SampleRate(Session& s) {
+    bool burstOk = true;
+    const bool ok = Trapped(s.host, "SampleRate", "FFT", [&] {
         const Design& d = s.design;
         SignalState& g = s.sig;
         const double span = d.FreqHigh - d.FreqLow;
-        g.FreqStep = ClassicDiv(span, d.NumFreqPoints);
-        g.SampleFreq = ClassicDiv(CheckFinite(span * d.NumTimePoints), d.NumFreqPoints);
+        g.FreqStep = CheckedDiv(span, d.NumFreqPoints);
+        g.SampleFreq = CheckedDiv(CheckFinite(span * d.NumTimePoints), d.NumFreqPoints);
         g.TimeStart = 0;
-        g.TMax = ClassicDiv(static_cast<double>(d.NumTimePoints) - 1, g.SampleFreq);
-        g.FreqLowText = Format(ClassicDiv(d.FreqLow, d.FreqUnitScale), "##0.##0");
-        g.FreqHighText = Format(ClassicDiv(d.FreqHigh, d.FreqUnitScale), "##0.##0");
+        g.TMax = CheckedDiv(static_cast<double>(d.NumTimePoints) - 1, g.SampleFreq);
+        g.FreqLowText = Format(CheckedDiv(d.FreqLow, d.FreqUnitScale), "##0.##0");
+        g.FreqHighText = Format(CheckedDiv(d.FreqHigh, d.FreqUnitScale), "##0.##0");
 
         if (IsExcitationResponsePlot(s.plot.PlotNo) && s.design.ExciteType == 1) {
-            CopyExciteToTemp(s);
-            CalcExciteWfm(s);
-            Design& dw = s.design;
-            const int32_t last = dw.ExciteLastIndex;
-            if (last >= kWfmCap) Raise(kErrSubscript);
-            const int32_t copied = std::max(last + 1, 0);
-            std::copy_n(g.ExciteTemp.begin(), copied, dw.ExciteWfm.begin());
-            std::fill(dw.ExciteWfm.begin() + copied, dw.ExciteWfm.end(), 0.0);
+            // The burst is regenerated whole or not at all: a generator that failed leaves the
+            // design's stored samples, never a mix with samples of an earlier waveform.
+            burstOk = CopyExciteToTemp(s) && CalcExciteWfm(s);
+            const int32_t last = g.TempLastIndex;
+            if (burstOk && last >= 0 && last < kWfmCap) {
+                Design& dw = s.design;
+                std::copy_n(g.ExciteTemp.begin(), last + 1, dw.ExciteWfm.begin());
+                std::fill(dw.ExciteWfm.begin() + last + 1, dw.ExciteWfm.end(), 0.0);
+                dw.ExciteLastIndex = last;
+                dw.GenPoints = last;
+            }
         }
     });
+    return ok && burstOk;
 }
 
 std::string AliasWarningText(Session& s) {
@@ -53,14 +58,14 @@ std::string AliasWarningText(Session& s) {
     const SignalState& g = s.sig;
     // The factor first: it is the part that can fail, before anything is shown.
     const double factor =
-        Roundit(s.host, ClassicDiv(d.NumTimePoints, static_cast<double>(d.NumTimePoints) - 2.0 * d.NumFreqPoints), 3);
+        Roundit(s.host, CheckedDiv(d.NumTimePoints, static_cast<double>(d.NumTimePoints) - 2.0 * d.NumFreqPoints), 3);
     const char* kEol = "\n\r";
     std::string t;
-    t += "Frequency limits are currently " + GeneralNumber(ClassicDiv(d.FreqLow, d.FreqUnitScale)) + " to " +
-         GeneralNumber(ClassicDiv(d.FreqHigh, d.FreqUnitScale)) + d.FreqUnitName + "." + kEol;
+    t += "Frequency limits are currently " + GeneralNumber(CheckedDiv(d.FreqLow, d.FreqUnitScale)) + " to " +
+         GeneralNumber(CheckedDiv(d.FreqHigh, d.FreqUnitScale)) + d.FreqUnitName + "." + kEol;
     t += "No. of points in frequency and time domains: " + GeneralNumber(d.NumFreqPoints) + "; " +
          GeneralNumber(d.NumTimePoints) + "." + kEol;
-    t += "The resultant waveform sample rate is " + GeneralNumber(ClassicDiv(g.SampleFreq, d.FreqUnitScale)) +
+    t += "The resultant waveform sample rate is " + GeneralNumber(CheckedDiv(g.SampleFreq, d.FreqUnitScale)) +
          d.FreqUnitName + "." + kEol;
     t += std::string("The time waveform will be undersampled, which will result in aliasing.") + kEol;
     t += std::string("To avoid undersampling, you must enter an upper frequency limit which is") + kEol;

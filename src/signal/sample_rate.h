@@ -13,9 +13,11 @@ class Host;
 
 // FreqStep, SampleFreq, TimeStart, TMax and the frequency-limit texts from the design; with an
 // excitation-response plot showing a calculated tone burst, regenerates the burst (unscaled) into
-// the design's ExciteWfm. Standard trap "ERROR in SampleRate of FFT": a zero NumFreqPoints or
-// sample rate stops it with the values computed so far kept.
-void SampleRate(Session& s);
+// the design's ExciteWfm: whole (samples 0 .. GenPoints, ExciteLastIndex = GenPoints, zeros after),
+// or, when it cannot be generated, not at all (the stored samples stay). Standard trap "ERROR in
+// SampleRate of FFT": a zero NumFreqPoints or sample rate stops it with the values computed so far
+// kept. Returns true when every step succeeded.
+[[nodiscard]] bool SampleRate(Session& s);
 
 // The aliasing check run before every inverse transform: when 2 FreqHigh > SampleFreq, the
 // eight-line warning (OK/Cancel, critical, Cancel default). abort is 0 to go on, -1 when the

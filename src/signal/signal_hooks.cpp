@@ -8,7 +8,7 @@
 namespace quellon {
 
 void InstallSignalHooks(Session& s) {
-    s.hooks.SampleRate = [](Session& session) { SampleRate(session); };
+    s.hooks.SampleRate = [](Session& session) { return SampleRate(session); };
     s.hooks.EnableConvolve = [](Session& session, int16_t source) { EnableConvolve(session, source); };
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/session.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "signal/fft.h"
 #include "signal/sample_rate.h"
 #include "util/error.h"
@@ -39,7 +39,7 @@ void WaveformIFT(Session& s) {
         const int32_t nt = d.NumTimePoints;
         FFTInvCalc(s.host, g.ImpulseRe, g.ImpulseIm, nt);
         if (d.FreqLow > 0.00001) {
-            const double omega = ClassicDiv(d.FreqLow * 6.28318530717958 * d.NumFreqPoints,
+            const double omega = CheckedDiv(d.FreqLow * 6.28318530717958 * d.NumFreqPoints,
                                             (d.FreqHigh - d.FreqLow) * nt);
             if (nt > kWfmCap) Raise(kErrSubscript);
             double* re = g.ImpulseRe.data();

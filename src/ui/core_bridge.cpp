@@ -16,10 +16,14 @@
 
 namespace quellon::ui::core {
 
-void ReadSettings(Session& s) { ReadPzSetup(s); }
-void WriteSettings(Session& s) { writePzSetup(s); }
-void ReadDesign(Session& s, const std::string& path) { ReadDesignFile(s, path); }
-void WriteDesign(Session& s, const std::string& path) { WriteDesignFile(s, path); }
+void ReadSettings(Session& s) {
+    if (!ReadPzSetup(s)) return;  // reported; the lines that did not read keep their defaults
+}
+void WriteSettings(Session& s) {
+    if (!writePzSetup(s)) return;  // reported; the old file stays
+}
+bool ReadDesign(Session& s, const std::string& path) { return ReadDesignFile(s, path); }
+bool WriteDesign(Session& s, const std::string& path) { return WriteDesignFile(s, path); }
 void InstallHooks(Session& s) {
     InstallCoreHooks(s);
     InstallRenderer(s);

@@ -7,10 +7,15 @@
 
 namespace quellon::ui::core {
 
-void ReadSettings(Session&);                          // ReadPzSetup
-void WriteSettings(Session&);                         // writePzSetup
-void ReadDesign(Session&, const std::string& path);   // ReadDesignFile (reports its own errors)
-void WriteDesign(Session&, const std::string& path);  // WriteDesignFile (asks before overwriting)
+// ReadPzSetup / writePzSetup. Both report their own fault; a line that did not read keeps the
+// bundled default, so the window goes on the same way whatever the result.
+void ReadSettings(Session&);
+void WriteSettings(Session&);
+// ReadDesignFile (reports its own errors). True only when the file replaced the design; on false
+// the session's design is exactly as it was.
+[[nodiscard]] bool ReadDesign(Session&, const std::string& path);
+// WriteDesignFile (asks before overwriting). True only when the file was written.
+[[nodiscard]] bool WriteDesign(Session&, const std::string& path);
 void InstallHooks(Session&);                          // the core's own hooks (sample rate, ...)
 void ExciteViews(Session&, int16_t source);           // EnableConvolve: the excitation views
 void SelectPlot(Session&);                            // PlotSelect with PlotNo
@@ -26,6 +31,6 @@ void WriteGraphData(Session&, const std::string& path);
 std::string StatisticsText(Session&);                 // Copy Statistics
 std::string AttenLabel(Session&, int which);          // texts of the four attenuation labels
 bool CanCalculate();
-bool CalculateResponses(Session&);  // true when the responses were stored
+[[nodiscard]] bool CalculateResponses(Session&);  // true when the responses were stored
 
 }  // namespace quellon::ui::core

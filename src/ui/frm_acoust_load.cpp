@@ -1,6 +1,8 @@
 // frmAcoustLoad: the acoustic loads dialog.
 #include "ui/frm_acoust_load.h"
 
+#include <memory>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,8 +72,12 @@ AcoustLoadDialog::AcoustLoadDialog(Session& s, QWidget* parent)
     buttons->addWidget(cancel);
     top->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] {
-        ApplyTo(s_.design);
-        CmplxLoad(s_);  // the effective loads, under the standard error report
+        // The effective loads are built on a copy: when they cannot be (the error is reported), the
+        // design keeps its loads and the dialog stays open for a correction.
+        auto next = std::make_unique<Design>(s_.design);
+        ApplyTo(*next);
+        if (!CmplxLoad(s_.host, *next)) return;
+        s_.design = std::move(*next);
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

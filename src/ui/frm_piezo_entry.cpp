@@ -2,6 +2,8 @@
 // their velocity dispersion data.
 #include "ui/frm_piezo_entry.h"
 
+#include <memory>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -629,9 +631,12 @@ void PiezoEntryDialog::ApplyTo(Design& d) const {
 }
 
 void PiezoEntryDialog::cmdPiezoOK_Click() {
-    Trapped(s_.host, "cmdPiezoOK_Click", kForm, [&] { ApplyTo(s_.design); });
-    PiezoConstants(s_);
-    PiezoLayers(s_);
+    // The derived constants are computed on a copy: when they cannot be (the error is reported),
+    // the design stays as it was and the dialog stays open for a correction.
+    auto next = std::make_unique<Design>(s_.design);
+    if (!Trapped(s_.host, "cmdPiezoOK_Click", kForm, [&] { ApplyTo(*next); })) return;
+    if (!PiezoConstants(s_.host, *next) || !PiezoLayers(s_.host, *next)) return;
+    s_.design = std::move(*next);
     accept();
 }
 

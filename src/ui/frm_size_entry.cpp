@@ -1,6 +1,8 @@
 // frmSizeEntry: the lateral shape and dimensions of the piezoelectric element.
 #include "ui/frm_size_entry.h"
 
+#include <memory>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,8 +120,12 @@ void SizeEntryDialog::ApplyTo(Design& d) const {
 }
 
 void SizeEntryDialog::cmdSizeOK_Click() {
-    Trapped(s_.host, "cmdSizeOK_Click", "frmSizeEntry", [&] { ApplyTo(s_.design); });
-    PiezoConstants(s_);
+    // The derived constants are computed on a copy: when they cannot be (the error is reported),
+    // the design stays as it was and the dialog stays open for a correction.
+    auto next = std::make_unique<Design>(s_.design);
+    if (!Trapped(s_.host, "cmdSizeOK_Click", "frmSizeEntry", [&] { ApplyTo(*next); })) return;
+    if (!PiezoConstants(s_.host, *next)) return;
+    s_.design = std::move(*next);
     accept();
 }
 

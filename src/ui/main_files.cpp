@@ -87,8 +87,7 @@ void MainWindow::OpenPath(const std::string& path) {
 // and shows whatever the design fields hold.
 void MainWindow::ReadAndShow(const std::string& path) {
     WaitCursor wait(s_.host);
-    s_.design.DesignFileName = path;
-    core::ReadDesign(s_, path);
+    if (!core::ReadDesign(s_, path)) return;  // the design shown stays as it was
     EnableItems(true);
     SelectCurrentPlot();
 }
@@ -100,8 +99,8 @@ void MainWindow::FileSave() {
         FileDialogSpec dialog{"Save As", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
         auto path = s_.host.SaveFileDialog(dialog);
         if (!path) Raise(kErrCancel);
+        if (!core::WriteDesign(s_, *path)) return;
         s_.design.DesignFileName = *path;
-        core::WriteDesign(s_, *path);
         SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
     } catch (const QuellonError& e) {
         ReportFileError("File Save", e.number, e.description);
@@ -113,7 +112,7 @@ void MainWindow::FileClose() {
         TakeTitle();
         QString data = QString::fromStdString(DataFolder(s_));
         if (QDir(data).exists()) QDir::setCurrent(data);
-        core::WriteDesign(s_, s_.design.DesignFileName);
+        if (!core::WriteDesign(s_, s_.design.DesignFileName)) return;  // the design stays open
         EnableItems(false);
         s_.design.DesignChanged = kFalse;
         Redraw();

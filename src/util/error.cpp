@@ -16,6 +16,7 @@ std::string ErrorDescription(int number) {
         case 9: return "Subscript out of range";
         case 11: return "Division by zero";
         case 13: return "Type mismatch";
+        case 51: return "Internal error";
         case 52: return "Bad file name or number";
         case 53: return "File not found";
         case 54: return "Bad file mode";
@@ -55,16 +56,19 @@ void ReportError(Host& host, std::string_view procedure, std::string_view module
     host.MsgBox(text, kMbOkOnly, title);
 }
 
+QuellonError ErrorFromException(const std::exception& e) {
+    if (const auto* q = dynamic_cast<const QuellonError*>(&e)) return *q;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return QuellonError(kErrOutOfMemory);
+    if (dynamic_cast<const std::out_of_range*>(&e)) return QuellonError(kErrSubscript);
+    return QuellonError(kErrInternal);
+}
+
 bool Trapped(Host& host, std::string_view procedure, std::string_view module, const std::function<void()>& body) {
     try {
         body();
         return true;
-    } catch (const QuellonError& e) {
-        ReportError(host, procedure, module, e);
-    } catch (const std::bad_alloc&) {
-        ReportError(host, procedure, module, QuellonError(7));
-    } catch (const std::out_of_range&) {
-        ReportError(host, procedure, module, QuellonError(kErrSubscript));
+    } catch (const std::exception& e) {
+        ReportError(host, procedure, module, ErrorFromException(e));
     }
     return false;
 }

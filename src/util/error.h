@@ -10,13 +10,16 @@ namespace quellon {
 
 class Host;
 
-// Classic run-time error numbers.
+// Run-time error numbers as the user sees them in "Error: <n>. <description>". The numbers are
+// those the help file explains, so a user can look one up.
 enum ErrNo : int {
     kErrInvalidCall = 5,
     kErrOverflow = 6,
+    kErrOutOfMemory = 7,
     kErrSubscript = 9,
     kErrDivZero = 11,
     kErrTypeMismatch = 13,
+    kErrInternal = 51,  // any other C++ exception: a fault of the program, not of the input
     kErrBadFile = 52,
     kErrFileNotFound = 53,
     kErrPastEof = 62,
@@ -26,7 +29,7 @@ enum ErrNo : int {
     kErrCancel = 32755,
 };
 
-// The classic description for an error number ("Division by zero" for 11).
+// The description shown with an error number ("Division by zero" for 11).
 std::string ErrorDescription(int number);
 
 struct QuellonError : std::runtime_error {
@@ -47,9 +50,15 @@ double CheckFinite(double v);
 // OK button only.
 void ReportError(Host& host, std::string_view procedure, std::string_view module, const QuellonError& e);
 
-// Runs body under the standard trap. Returns true when it finished without error. Any
-// QuellonError (or std::bad_alloc / std::out_of_range, reported as 6 / 9) is shown with the
-// standard report and swallowed, so the caller carries on as the classic program did.
+// The run-time error a C++ exception stands for: a QuellonError itself, std::bad_alloc as 7 "Out of
+// memory", std::out_of_range as 9 "Subscript out of range", any other exception as 51 "Internal
+// error".
+QuellonError ErrorFromException(const std::exception& e);
+
+// Runs body under the standard trap. Returns true when it finished without error. A QuellonError or
+// any other C++ exception (mapped by ErrorFromException) is shown with the standard report and
+// swallowed: the procedure returns normally, keeping what was already computed, and the caller
+// decides from the result whether to go on.
 bool Trapped(Host& host, std::string_view procedure, std::string_view module, const std::function<void()>& body);
 
 }  // namespace quellon

@@ -30,14 +30,22 @@ Answer AffirmativeAnswer(int style) { return NthButton(style, 0); }
 
 Answer ScriptedHost::MsgBox(std::string_view prompt, int style, std::string_view title) {
     boxes.push_back({std::string(title), std::string(prompt), style});
-    if (answers.empty()) {
-        if (failOnUnexpected && Buttons(style) != kMbOkOnly)
-            throw std::logic_error("unexpected question: " + std::string(title) + ": " + std::string(prompt));
-        return DefaultAnswer(style);
+    if (!expected.empty()) {
+        Expected e = expected.front();
+        expected.pop_front();
+        if (e.title != title)
+            throw std::logic_error("expected a box titled \"" + e.title + "\", got: " + std::string(title) +
+                                   ": " + std::string(prompt));
+        return e.answer;
     }
-    Answer a = answers.front();
-    answers.pop_front();
-    return a;
+    if (!answers.empty()) {
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    if (failOnUnexpected)
+        throw std::logic_error("unexpected box: " + std::string(title) + ": " + std::string(prompt));
+    return DefaultAnswer(style);
 }
 
 std::optional<std::string> ScriptedHost::OpenFileDialog(const FileDialogSpec& s) {

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quellon {
 
-// Classic message-box style bits.
+// Message-box style bits: buttons, icon and default button add up to one number, as the stored
+// help texts and the tests write them (273 = OK/Cancel, critical, second button default).
 enum MsgStyle : int {
     kMbOkOnly = 0,
     kMbOkCancel = 1,
@@ -36,7 +38,7 @@ Answer AffirmativeAnswer(int style);
 
 struct FileDialogSpec {
     std::string title;
-    std::string filter;          // classic form: "Design Files (*.dat)|*.dat|All Files (*.*)|*.*"
+    std::string filter;          // "Design Files (*.dat)|*.dat|All Files (*.*)|*.*": name|pattern pairs
     std::string initialDir;
     std::string fileName;
     bool overwritePrompt = false;
@@ -63,7 +65,9 @@ public:
     virtual ~Host() = default;
 };
 
-// Answers from queues and records every box; an unexpected question throws in tests that ask so.
+// Answers from queues and records every box. By default every box must be expected: a box with
+// no expectation and no queued answer throws std::logic_error ("unexpected box: <title>: <text>"),
+// so a test sees every message its steps trigger.
 class ScriptedHost : public Host {
 public:
     struct Box {
@@ -71,8 +75,13 @@ public:
         std::string text;
         int style;
     };
+    struct Expected {
+        std::string title;  // must equal the box's title
+        Answer answer;
+    };
     std::vector<Box> boxes;
-    std::deque<Answer> answers;                              // consumed in order; empty = default button
+    std::deque<Expected> expected;                           // consumed in order, before answers
+    std::deque<Answer> answers;                              // consumed in order, any title
     std::deque<std::optional<std::string>> openDialogAnswers;  // empty = cancel
     std::deque<std::optional<std::string>> saveDialogAnswers;
     std::vector<FileDialogSpec> openDialogs, saveDialogs;
@@ -80,7 +89,11 @@ public:
     Image clipboardImage;
     std::vector<HelpRequest> helpRequests;
     int waitCursorDepth = 0;
-    bool failOnUnexpected = false;  // throw std::logic_error when no answer is queued
+    // Off: a box nothing expects gets its default button (for tests that count boxes themselves).
+    bool failOnUnexpected = true;
+
+    // The next box must have this title; it is answered with answer.
+    void Expect(std::string title, Answer answer = Answer::Ok) { expected.push_back({std::move(title), answer}); }
 
     Answer MsgBox(std::string_view prompt, int style, std::string_view title) override;
     std::optional<std::string> OpenFileDialog(const FileDialogSpec&) override;

@@ -193,8 +193,8 @@ int64_t ListReader::ParseInteger(const char* b, const char* e, int64_t lo, int64
         if (v < lo || v > hi) Raise(kErrOverflow);
         return v;
     }
-    // Not a plain integer: a decimal or exponent form, rounded half to even as the classic
-    // integer conversion does.
+    // Not a plain integer: a decimal or exponent form, rounded half to even, as stored design files
+    // written with decimals in integer items are meant to read (2.5 gives 2, 3.5 gives 4).
     double d = ParseNumber(b, e);
     double rd = std::nearbyint(d);
     if (!(rd >= static_cast<double>(lo) && rd <= static_cast<double>(hi))) Raise(kErrOverflow);

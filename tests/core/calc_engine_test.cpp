@@ -429,6 +429,7 @@ TEST(CalcCommand, StoresResponsesOrReportsAndKeepsTheDesign) {
     const FreqArray before = s.design.TxTFRe;
     s.design.CalcDateTime = "earlier";
     calctest::AddFace(s.design, calctest::Passive(0, 2500), 1e-4);
+    host.Expect("ERROR in CalculateResponses of CALCS");
     EXPECT_FALSE(calc::CalculateResponses(s));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "ERROR in CalculateResponses of CALCS");
@@ -449,9 +450,15 @@ TEST(CalcCommand, InputsTheModelCannotTakeAreNamed) {
         {[](Design& d) { d.PZMatl[1].DielConst = -1; },
          "Piezoelectric layer 1: the dielectric constant must be above 0"},
         {[](Design& d) { d.ElementArea = 0; }, "Element: the area must be above 0"},
+        // The grid the design file reader takes, no other (FrequencyGrid).
         {[](Design& d) { d.NumFreqPoints = 16001; },
-         "Frequency range: the number of points must be 1 to 16000"},
-        {[](Design& d) { d.FreqLow = -1; }, "Frequency range: the limits must be 0 Hz or above"},
+         "Frequency range: the number of frequency points must be 2 to 16000 (it is 16001)"},
+        {[](Design& d) { d.NumFreqPoints = 1; },
+         "Frequency range: the number of frequency points must be 2 to 16000 (it is 1)"},
+        {[](Design& d) { d.FreqLow = -1; }, "Frequency range: the lower frequency limit must be 0 Hz or above"},
+        {[](Design& d) { d.FreqHigh = d.FreqLow; },
+         "Frequency range: the upper frequency limit must be above the lower one"},
+        {[](Design& d) { d.FreqHigh = INFINITY; }, "Frequency range: the frequency limits must be finite numbers"},
         {[](Design& d) { calctest::AddBack(d, calctest::Passive(1000, 2000, -1), 1e-3); },
          "Back layer 1: the loss must not be negative"},
         {[](Design& d) { calctest::AddBack(d, calctest::Passive(1000, 2000), 1e-3, 0); },

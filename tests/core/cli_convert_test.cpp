@@ -65,5 +65,25 @@ TEST(CliConvert, ConvertsAndProtectsAnExistingFile) {
     EXPECT_EQ(Cli(dir, "convert a b --bogus").status, 2);
 }
 
+// A design whose derived steps fail is a failed read: calc reports it, writes nothing and exits 1,
+// even though every item of the file read well.
+TEST(CliCalc, AFailedStepOfTheReadFailsTheCommand) {
+    if (!std::filesystem::exists(std::string(QUELLON_PROGRAM_DIR) + "/quellon-cli"))
+        GTEST_SKIP() << "quellon-cli is not built here";
+    ScratchDir dir;
+    std::string text = Slurp(Data("design_v4_small.dat"));
+    const std::string from = "\r\n0.998,-0.06666666666666667\r\n";  // a front load factor
+    const size_t p = text.find(from);
+    ASSERT_NE(p, std::string::npos);
+    text.replace(p, from.size(), "\r\n1E+305,-0.06666666666666667\r\n");  // x 1.5 MRayl overflows
+    Spit(dir.File("in.dat"), text);
+    const auto r = Cli(dir, "calc '" + dir.File("in.dat") + "' '" + dir.File("out.dat") + "' --yes");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("[ERROR in CmplxLoad of CALCS] Error: 6. Overflow"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[Quellon] Error encountered while trying to open file, please retry."),
+              std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.dat")));
+}
+
 }  // namespace
 }  // namespace quellon

@@ -174,7 +174,8 @@ TEST(DesignFile, StackAndExcitationBlocksFollowTheCounts) {
         EXPECT_TRUE(
             Contains(text, "\"[ Excitation Waveform Type ]\"\r\n" + std::to_string(c.type) +
                                "\r\n"
-                               "\"[ Function Generator Settings ]\"\r\n1,5000000,3,1E-07,90,256\r\n"));
+                               "\"[ Function Generator Settings ]\"\r\n1,5000000,3,1E-07,90," +
+                               (c.type == 1 ? "3" : "256") + "\r\n"));
     }
 }
 
@@ -302,7 +303,9 @@ TEST(DesignFile, FailedSaveLeavesTheOldFileAndSaysSo) {
     const std::string path = dir.File("keep.dat");
     Spit(path, "precious");
     ScriptedHost host;
-    host.answers = {Answer::Yes};
+    host.Expect("Quellon Save File", Answer::Yes);
+    host.Expect("ERROR in AryOutput2 of FILES");
+    host.Expect("Quellon Save File");
     Session s(host);
     FillDesign(s.design);
     s.design.DesignChanged = kTrue;
@@ -320,6 +323,7 @@ TEST(DesignFile, FailedSaveLeavesTheOldFileAndSaysSo) {
 
     // A folder that does not exist.
     ScriptedHost host2;
+    host2.Expect("Quellon Save File");
     Session s2(host2);
     FillDesign(s2.design);
     EXPECT_FALSE(WriteDesignFile(s2, dir.File("no/such/folder/x.dat")));
@@ -352,7 +356,8 @@ TEST(DesignFile, AfterAReadTheRestIsBroughtUpToDateInOrder) {
     s.hooks.ResetAutoScale = [&](Session&) { calls.push_back("ResetAutoScale"); };
     s.hooks.SampleRate = [&](Session& x) {
         calls.push_back("SampleRate");
-        EXPECT_EQ(x.design.PiezoFp[1], 0.0) << "the piezo constants come after the sample rate";
+        EXPECT_EQ(x.design.PiezoFp[1], 4351 / (2 * 3.9e-4)) << "the design arrives whole, constants derived";
+        return true;
     };
     s.hooks.EnableItems = [&](Session& x, bool on) {
         calls.push_back(on ? "EnableItems(true)" : "EnableItems(false)");
@@ -383,6 +388,7 @@ TEST(DesignFile, ReadErrorsShowTheMessageAndSkipTheUpdates) {
     Session s(host);
     bool updated = false;
     s.hooks.EnableItems = [&](Session&, bool) { updated = true; };
+    for (int i = 0; i < 3; ++i) host.Expect("Quellon");
     EXPECT_FALSE(ReadDesignFile(s, dir.File("missing.dat")));
     EXPECT_FALSE(ReadDesignFile(s, dir.Path().string()));  // a folder
     Spit(dir.File("empty.dat"), "");
@@ -403,16 +409,20 @@ TEST(DesignFile, ArrayBlockErrorsAreReportedByTheBlockThenTheRead) {
     ASSERT_NE(p, std::string::npos);
     text.replace(p, from.size(), "\"[ Front layer areas ]\"\r\nabc\r\n");
     ScriptedHost host;
+    host.Expect("ERROR in AryInput of FILES");
+    host.Expect("Quellon");
     Session s(host);
+    s.design.DesignTitle = "shown before";
     EXPECT_FALSE(ReadDesignBytes(s, text));
     ASSERT_EQ(host.boxes.size(), 2u);
     EXPECT_EQ(host.boxes[0].title, "ERROR in AryInput of FILES");
     EXPECT_EQ(host.boxes[0].text, "Error: 13. Type mismatch");
     EXPECT_EQ(host.boxes[0].style, 0);
     EXPECT_EQ(host.boxes[1].text, kReadError);
-    // Fields read before the fault keep their new values.
-    EXPECT_EQ(s.design.NumFaceLayers, 1);
-    EXPECT_EQ(s.design.FaceMatl[1].Name, "Layer 1");
+    // Nothing read before the fault reaches the design.
+    EXPECT_EQ(s.design.NumFaceLayers, 0);
+    EXPECT_EQ(s.design.FaceMatl[1].Name, "");
+    EXPECT_EQ(s.design.DesignTitle, "shown before");
 }
 
 // Counts beyond the fixed capacities end the read and are not stored.
@@ -449,6 +459,7 @@ TEST(DesignFile, CountsOutsideTheCapacitiesFailTheRead) {
         ASSERT_NE(p, std::string::npos) << c.from;
         text.replace(p, std::strlen(c.from), c.to);
         ScriptedHost host;
+        host.Expect("Quellon");
         Session s(host);
         EXPECT_FALSE(ReadDesignBytes(s, text)) << c.to;
         ASSERT_EQ(host.boxes.size(), 1u) << c.to;
@@ -469,6 +480,7 @@ TEST(DesignFile, EveryTruncationEndsInTheReadErrorOrAGoodRead) {
     const std::string good = Slurp(Data("design_v4_small.dat"));
     const size_t lastLine = good.rfind("\r\n", good.size() - 3) + 2;
     ScriptedHost host;
+    host.failOnUnexpected = false;  // a cut may first fail a block; the last box is checked below
     Session s(host);
     // Cuts at every line start, mid-line, and between CR and LF.
     std::vector<size_t> cuts;
@@ -492,6 +504,7 @@ TEST(DesignFile, GarbageNeverCrashes) {
     std::mt19937 rng(12345);
     const std::string good = Slurp(Data("design_v4_small.dat"));
     ScriptedHost host;
+    host.failOnUnexpected = false;  // random faults give varied reports; the last box is checked below
     Session s(host);
     for (int round = 0; round < 300; ++round) {
         std::string text = good;
@@ -501,13 +514,98 @@ TEST(DesignFile, GarbageNeverCrashes) {
             const char alphabet[] = "0123456789,.-+eE\"#\r\n x";
             text[at] = alphabet[rng() % (sizeof alphabet - 1)];
         }
-        ReadDesignBytes(s, text);
+        if (!ReadDesignBytes(s, text)) {
+            EXPECT_EQ(host.boxes.back().text, kReadError);
+        }
     }
     std::string noise(4000, 0);
     for (auto& c : noise) c = static_cast<char>(rng());
     host.boxes.clear();
     EXPECT_FALSE(ReadDesignBytes(s, noise));
     EXPECT_EQ(host.boxes.back().text, kReadError);
+}
+
+}  // namespace
+}  // namespace quellon
+
+namespace quellon {
+namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t p = text.find(from);
+    EXPECT_NE(p, std::string::npos) << from;
+    if (p != std::string::npos) text.replace(p, from.size(), to);
+    return text;
+}
+
+// A read either replaces the design whole or leaves it (and the plot's arrays) exactly as it was:
+// a truncated file, garbage, or a file whose derived steps fail changes nothing.
+TEST(DesignFileTransaction, AFailedReadLeavesTheDesignUntouched) {
+    const std::string good = Slurp(Data("design_v4_small.dat"));
+    struct Case {
+        std::string name, text;
+        std::vector<std::string> titles;  // the boxes, in order
+    } const cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), {"Quellon"}},
+        {"garbage", "\"Quellon for Windows Version 4.1.0\"\r\n\x01\x02 not a design", {"Quellon"}},
+        {"bad block", Replaced(good, "\"[ Front layer areas ]\"\r\n1\r\n", "\"[ Front layer areas ]\"\r\nabc\r\n"),
+         {"ERROR in AryInput of FILES", "Quellon"}},
+        {"piezo constants", Replaced(good, "\r\n0.00039,1\r\n", "\r\n0,1\r\n"),
+         {"ERROR in PiezoConstants of CALCS", "Quellon"}},
+        {"loads", Replaced(good, "\r\n0.998,-0.06666666666666667\r\n", "\r\n1E+305,-0.06666666666666667\r\n"),
+         {"ERROR in CmplxLoad of CALCS", "Quellon"}},
+        {"burst points", Replaced(Slurp(Data("design_v3_small.dat")), "1,5000000,3,1E-07,90,3\r\n",
+                                  "1,5000000,3,1E-07,90,256\r\n"),
+         {"Quellon"}},
+    };
+    for (const Case& c : cases) {
+        ScriptedHost host;
+        Session s(host);
+        FillDesign(s.design, {1, 2, 1, 6, 512, 1, 20});
+        s.design.DesignFileName = "/designs/shown.dat";
+        s.design.DesignChanged = kTrue;
+        s.design.PiezoFp[1] = 77;
+        s.design.LoadFrontRe[3] = 5;
+        s.plot.WorkData[2] = {1, 2};
+        s.plot.PlotData[7] = {3, 4};
+        std::string before;
+        ASSERT_TRUE(FormatDesignFile(s, before));
+        bool updated = false;
+        s.hooks.SampleRate = [&](Session&) { return updated = true; };
+        s.hooks.EnableItems = [&](Session&, bool) { updated = true; };
+        for (const auto& t : c.titles) host.Expect(t);
+        EXPECT_FALSE(ReadDesignBytes(s, c.text)) << c.name;
+        ASSERT_EQ(host.boxes.size(), c.titles.size()) << c.name;
+        EXPECT_EQ(host.boxes.back().text, kReadError);
+        EXPECT_FALSE(updated) << c.name;
+        std::string after;
+        ASSERT_TRUE(FormatDesignFile(s, after));
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_EQ(s.design.DesignFileName, "/designs/shown.dat");
+        EXPECT_EQ(s.design.DesignChanged, kTrue);
+        EXPECT_EQ(s.design.PiezoFp[1], 77);
+        EXPECT_EQ(s.design.LoadFrontRe[3], 5);
+        EXPECT_EQ(s.plot.WorkData[2].im, 2.0) << c.name;
+        EXPECT_EQ(s.plot.PlotData[7].re, 3.0) << c.name;
+    }
+}
+
+// A good read replaces everything, takes the file's name and leaves nothing of the previous design.
+TEST(DesignFileTransaction, AGoodReadReplacesTheDesignWhole) {
+    ScriptedHost host;
+    Session s(host);
+    FillDesign(s.design, {2, 3, 2, 8, 1024, 1, 15});
+    s.design.DesignChanged = kTrue;
+    ASSERT_TRUE(ReadDesignFile(s, Data("design_v4_small.dat")));
+    EXPECT_EQ(s.design.DesignFileName, Data("design_v4_small.dat"));
+    EXPECT_EQ(s.design.DesignChanged, kFalse);
+    EXPECT_EQ(s.design.NumBackLayers, 0);
+    EXPECT_EQ(s.design.BackMatl[1].Name, "");  // the earlier design's back layer is gone
+    EXPECT_EQ(s.design.ExciteLastIndex, 3);
+    for (int i = 4; i < kWfmCap; ++i) ASSERT_EQ(s.design.ExciteWfm[i], 0.0) << i;
+    std::string text;
+    ASSERT_TRUE(FormatDesignFile(s, text));
+    EXPECT_EQ(text, Slurp(Data("design_v4_small.dat")));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(ListReader, ItemForms) {
     EXPECT_EQ(ErrorOf([&] { r.Text(); }), 62);
 }
 
-TEST(ListReader, WrongItemsRaiseTheClassicErrors) {
+TEST(ListReader, WrongItemsRaiseTheirRunTimeErrors) {
     const std::pair<const char*, int> cases[] = {
         {"abc", 13}, {"1.2.3", 13}, {"0x10", 13},  {"inf", 13}, {"nan", 13}, {"1e", 13},  {"--1", 13},
         {"+-1", 13}, {"\"5\"x", 0}, {"#TRUE", 13}, {"1 2", 13}, {"", 62},    {"   ", 62}, {"1e99999", 6},

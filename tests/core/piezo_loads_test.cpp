@@ -78,9 +78,9 @@ TEST(Piezo, AFailingStepKeepsWhatWasComputed) {
     d.ElementArea = 0;  // the loss term divides by a clamped capacitance of 0
     d.PiezoLossTerm[1] = 123;
     d.PiezoTransRatio[1] = 456;
+    host.Expect("ERROR in PiezoConstants of CALCS");
     EXPECT_FALSE(PiezoConstants(s));
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].title, "ERROR in PiezoConstants of CALCS");
     EXPECT_EQ(host.boxes[0].text, "Error: 11. Division by zero");
     EXPECT_DOUBLE_EQ(d.PiezoFp[1], 2000000.0);
     EXPECT_EQ(d.PiezoC0[1], 0.0);
@@ -90,6 +90,7 @@ TEST(Piezo, AFailingStepKeepsWhatWasComputed) {
     d.ElementArea = 1e-4;
     d.PiezoThick[1] = 0;
     host.boxes.clear();
+    host.Expect("ERROR in PiezoConstants of CALCS");
     EXPECT_FALSE(PiezoConstants(s));
     EXPECT_EQ(host.boxes[0].text, "Error: 11. Division by zero");
     EXPECT_DOUBLE_EQ(d.PiezoFp[1], 2000000.0);
@@ -153,6 +154,7 @@ TEST(Loads, RealAndComplexMedia) {
     EXPECT_EQ(d.ZFrontRe[1], 0.5);
 
     d.NumFreqPoints = 20000;
+    host.Expect("ERROR in CmplxLoad of CALCS");
     EXPECT_FALSE(CmplxLoad(s));
     EXPECT_EQ(host.boxes.back().title, "ERROR in CmplxLoad of CALCS");
 }

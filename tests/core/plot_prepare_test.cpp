@@ -145,6 +145,7 @@ TEST(PhaseDelay, ZeroBandIsDivisionByZero) {
     t.s.design.FreqHigh = t.s.design.FreqLow;
     t.s.plot.PhaseMode = 2;
     SetPhases(t, {10, 20, 30, 40});
+    t.host.Expect("ERROR in PhaseDelay of PLOTIT");
     PhaseDelay(t.s);
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].title, "ERROR in PhaseDelay of PLOTIT");
@@ -176,6 +177,7 @@ TEST(AttenCalc, OneAndTwoPassesDisabledAndZeroReference) {
 
     reset();
     d.AttenFreq = 0;
+    t.host.Expect("ERROR in AttenCalc of PLOTIT");
     AttenCalc(t.s, 20, 1);
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].title, "ERROR in AttenCalc of PLOTIT");
@@ -227,6 +229,7 @@ TEST(PlotSelectPreparation, PowerRatiosInsertionLossAndReflection) {
     d.ZinElecRe[2] = -50;
     const std::string titleBefore = t.s.plot.PlotTitle;
     n = 12;
+    t.host.Expect("ERROR in PlotSelect of PLOTIT");
     EXPECT_FALSE(PlotSelect(t.s, n));
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].title, "ERROR in PlotSelect of PLOTIT");

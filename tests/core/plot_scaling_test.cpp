@@ -267,7 +267,7 @@ TEST(GetAmplScale, GridFromZeroHertzScalesLikeItsFirstNonZeroFrequency) {
                                       &d.LoadFrontRe, &d.LoadFrontIm, &d.LoadBackRe, &d.LoadBackIm};
     for (auto& slot : d.VelDispData) arrays.push_back(&slot);
     for (FreqArray* a : arrays) std::rotate(a->begin(), a->begin() + 1, a->end());
-    SampleRate(fromFirst.s);
+    ASSERT_TRUE(SampleRate(fromFirst.s));
 
     for (float window : {100.0f, 50.0f}) {
         for (const PlotInfo& info : PlotCatalogue()) {

@@ -100,6 +100,7 @@ TEST(CFBWCalc, CentreAtZeroFrequencyIsOverflow) {
     TestSession t(Hertz());
     std::vector<double> data(101, 0.0);
     data[0] = 1;
+    t.host.Expect("ERROR in CFBWCalc of PLOTIT");
     CFBWCalc(t.s, data, 20);
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].title, "ERROR in CFBWCalc of PLOTIT");

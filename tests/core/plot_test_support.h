@@ -133,7 +133,11 @@ struct TestSession {
     Session s{host};
     explicit TestSession(const DesignShape& sh = {}) {
         InstallCoreHooks(s);
-        host.failOnUnexpected = false;
+        // The plots' first forms, no plot yet and the smallest title font, whatever the bundled
+        // settings say: each test chooses what it shows.
+        s.plot.PlotNo = 0;
+        s.plot.PlotListIndex = {};
+        s.plot.TitleFontIndex = 0;
         s.plot.LogRange = 60;
         s.plot.TimeWindowPct = 50;
         s.plot.AmplWindowPct = 100;
@@ -143,8 +147,9 @@ struct TestSession {
         s.plot.ReportDetail = 1;
         s.plot.WriteSettingsOnChange = false;
         FillDesign(s.design, sh);
-        SampleRate(s);
+        sampleRateOk = SampleRate(s);
     }
+    bool sampleRateOk = false;  // the design's time record was derived (also used by the benchmarks)
 };
 
 }  // namespace quellon::testing_support

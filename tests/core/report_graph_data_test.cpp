@@ -117,6 +117,7 @@ TEST(GraphData, OverwriteQuestionAndDeclinedAnswer) {
     TempDir tmp;
     const std::string path = tmp / "GRAPH1.DAT";
     { std::ofstream(path) << "keep me"; }
+    t.host.Expect("Quellon Save Graph Data", DefaultAnswer(kMbYesNo + kMbQuestion + kMbDefaultButton2));
     EXPECT_FALSE(SaveGraphData(t.s, path));  // the default answer is No
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].title, "Quellon Save Graph Data");
@@ -134,6 +135,7 @@ TEST(GraphData, FailureLeavesTheTargetAndSaysSo) {
     t.s.plot.PlotNo = 11;
     ASSERT_TRUE(PlotSelect(t.s));
     TempDir tmp;
+    t.host.Expect("Quellon Save Graph Data");
     EXPECT_FALSE(SaveGraphData(t.s, tmp / "no such folder/GRAPH1.DAT"));
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].title, "Quellon Save Graph Data");

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "model/folders.h"
 #include "model/session.h"
@@ -69,48 +70,106 @@ TEST(Settings, WriteThenReadKeepsEveryChoice) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
-TEST(Settings, FaultsAreReportedAndKeepWhatWasRead) {
+// Each fault is reported once; the lines that read well are kept, the faulty line keeps the
+// bundled default, and the lines after it are still read.
+TEST(Settings, FaultsAreReportedOnceAndEveryGoodLineIsKept) {
     ScratchDir dir;
+    const std::string tail = "0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,1\r\n60\r\n15\r\n100\r\n";
     struct Case {
         const char* text;
         int error;
-        int16_t plotNo;  // expected afterwards (starts at 0)
+        int16_t plotNo;   // expected afterwards (the default is 14)
+        double logRange;  // line 8 (the default is 60)
     } const cases[] = {
-        {nullptr, 53, 0},                    // no file
-        {"", 62, 0},                         // empty
-        {"14\r\n0,0,0\r\n", 62, 14},         // truncated
-        {"99\r\n", 5, 0},                    // not a plot
-        {"abc\r\n", 13, 0},                  // not a number
-        {"70000\r\n", 6, 0},                 // beyond 16 bits
-        {"14\r\n6,0,0,0,0,0,0\r\n", 5, 14},  // impedance list has 6 entries
-        {"14\r\n0,2,0,0,0,0,0\r\n", 5, 14},  // scale list has 2
-        {"14\r\n0,0,0,0,0,9,0\r\n", 5, 14},  // waveform list has 9
-        {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n-1,12\r\n", 5, 14},
-        {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,22\r\n", 5, 14},
-        {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n3,0,1\r\n", 5, 14},
-        {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,3,1\r\n", 5, 14},
-        {"14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,-1\r\n", 5, 14},
+        {nullptr, 53, 14, 60},                    // no file
+        {"", 62, 14, 60},                         // empty
+        {"21\r\n0,0,0\r\n", 62, 21, 60},          // line 2 cut short, lines 3-10 missing
+        {"99\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,1\r\n7\r\n15\r\n100\r\n", 5, 14, 7},
+        {"abc\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,1\r\n7\r\n15\r\n100\r\n", 13, 14, 7},
+        {"70000\r\n", 6, 14, 60},                 // beyond 16 bits
+        {"21\r\n6,0,0,0,0,0,0\r\n", 5, 21, 60},   // impedance list has 6 entries
+        {"21\r\n0,2,0,0,0,0,0\r\n", 5, 21, 60},   // scale list has 2
+        {"21\r\n0,0,0,0,0,9,0\r\n", 5, 21, 60},   // waveform list has 9
+        {"21\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n-1,12\r\n1,0,1\r\n7\r\n15\r\n100\r\n", 5, 21, 7},
+        {"21\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,22\r\n1,0,1\r\n7\r\n15\r\n100\r\n", 5, 21, 7},
+        {"21\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n0,0,1\r\n7\r\n15\r\n100\r\n", 5, 21, 7},
+        {"21\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,3,1\r\n7\r\n15\r\n100\r\n", 5, 21, 7},
+        {"21\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,-1\r\n7\r\n15\r\n100\r\n", 5, 21, 7},
     };
     for (const auto& c : cases) {
         ScriptedHost host;
+        host.Expect("ERROR in ReadPzSetup of FILES");
         Session s(host);
         s.SettingsPath = dir.File(c.text ? "PZSETUP" : "missing");
         if (c.text) Spit(s.SettingsPath, c.text);
         EXPECT_FALSE(ReadPzSetup(s)) << (c.text ? c.text : "missing");
         ASSERT_EQ(host.boxes.size(), 1u);
-        EXPECT_EQ(host.boxes[0].title, "ERROR in ReadPzSetup of FILES");
         EXPECT_EQ(host.boxes[0].text.rfind("Error: " + std::to_string(c.error) + ". ", 0), 0u)
             << host.boxes[0].text;
         EXPECT_EQ(s.plot.PlotNo, c.plotNo);
-        // The derived values belong to a successful read only.
-        EXPECT_EQ(s.plot.LastListIndex, 0);
-        EXPECT_TRUE(s.plot.CursorBlank.empty());
+        EXPECT_EQ(s.plot.LogRange, c.logRange);
+        // The faulty line keeps its defaults.
+        EXPECT_EQ(s.plot.ReportDetail, 1);
+        EXPECT_EQ(s.plot.TitleFontIndex, 1);
+        EXPECT_EQ(s.plot.FaceDispSel, 1);
+        EXPECT_EQ(s.plot.BackDispSel, 12);
+        EXPECT_EQ(s.plot.PlotListIndex[14], 1);
+        EXPECT_EQ(s.plot.LastPlotNo, s.plot.PlotNo);
+        EXPECT_EQ(s.plot.LastListIndex, -1);
+    }
+    ScriptedHost host;
+    host.Expect("ERROR in ReadPzSetup of FILES");
+    Session s(host);
+    s.SettingsPath = dir.File("missing");
+    EXPECT_FALSE(ReadPzSetup(s));
+    EXPECT_EQ(host.boxes[0].text, "Error: 53. File not found");
+}
+
+// A damaged settings file shows its error at one start; what is written back then always reads, so
+// the next start is clean.
+TEST(Settings, AFreshStartAfterADamagedFileShowsTheErrorOnceThenWorks) {
+    ScratchDir dir;
+    const std::string path = dir.File("PZSETUP");
+    Spit(path, "14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n0,0,1\r\n60\r\n15\r\n100\r\n");
+    {
+        ScriptedHost host;
+        host.Expect("ERROR in ReadPzSetup of FILES");
+        Session s(host);
+        s.SettingsPath = path;
+        EXPECT_FALSE(ReadPzSetup(s));
+        EXPECT_EQ(s.plot.ReportDetail, 1);
+        EXPECT_EQ(s.plot.LogRange, 60.0);  // line 8 still read
+        EXPECT_EQ(s.plot.TimeWindowPct, 15.0f);
+        s.plot.PlotNo = 21;  // the next plot change writes the settings
+        ASSERT_TRUE(writePzSetup(s));
     }
     ScriptedHost host;
     Session s(host);
-    s.SettingsPath = dir.File("missing");
-    ReadPzSetup(s);
-    EXPECT_EQ(host.boxes[0].text, "Error: 53. File not found");
+    s.SettingsPath = path;
+    EXPECT_TRUE(ReadPzSetup(s));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(s.plot.PlotNo, 21);
+}
+
+// Whatever the plot state holds, the writer puts down only what the reader takes.
+TEST(Settings, NeverWritesAValueTheReaderRefuses) {
+    ScriptedHost host;
+    Session a(host), b(host);
+    PlotState& p = a.plot;
+    p.PlotNo = 0;
+    p.PlotListIndex[16] = 9;
+    p.FaceDispSel = -1;
+    p.BackDispSel = 22;
+    p.ReportDetail = 0;
+    p.PhaseMode = 3;
+    p.TitleFontIndex = -1;
+    p.LogRange = std::numeric_limits<double>::quiet_NaN();
+    p.TimeWindowPct = 0;
+    p.AmplWindowPct = 1000;
+    const std::string text = FormatPzSetup(p);
+    EXPECT_EQ(text, "14\r\n0,0,0,1,1,0,0\r\n0,0,0,1,1,0,0\r\n1,1,0,0\r\n0,0\r\n1,12\r\n1,0,1\r\n60\r\n0.25\r\n100\r\n");
+    EXPECT_TRUE(ReadPzSetupBytes(b, text));
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST(Settings, OutOfRangeScalesAreBroughtIntoRange) {
@@ -129,6 +188,7 @@ TEST(Settings, FailedWriteKeepsTheOldFile) {
     ScriptedHost host;
     Session s(host);
     s.SettingsPath = dir.File("no-such-folder/PZSETUP");
+    host.Expect("ERROR in writePzSetup of FILES");
     EXPECT_FALSE(writePzSetup(s));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "ERROR in writePzSetup of FILES");

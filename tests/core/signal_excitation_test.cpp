@@ -36,8 +36,9 @@ struct ExciteFixture : ::testing::Test {
         g.TempPhase = phase;
         g.TempLastIndex = last;
         std::fill(g.ExciteTemp.begin(), g.ExciteTemp.end(), 9.0);  // stale values must not survive
-        CalcExciteWfm(s);
+        generated = CalcExciteWfm(s);
     }
+    bool generated = false;
     double T(int i) const { return s.sig.ExciteTemp[i]; }
 };
 
@@ -99,7 +100,9 @@ TEST_F(ExciteFixture, GeneratorFaultsAreReportedWithoutTouchingMemoryBeyondTheAr
     };
     for (const Case& c : cases) {
         host.boxes.clear();
+        host.Expect("ERROR in CalcExciteWfm of frmExcite");
         Burst(c.fs, c.f, c.cycles, c.delay, 0, c.last);
+        EXPECT_FALSE(generated) << c.text;
         ASSERT_EQ(1u, host.boxes.size()) << c.text;
         EXPECT_EQ("ERROR in CalcExciteWfm of frmExcite", host.boxes[0].title);
         EXPECT_EQ(c.text, host.boxes[0].text);
@@ -108,7 +111,7 @@ TEST_F(ExciteFixture, GeneratorFaultsAreReportedWithoutTouchingMemoryBeyondTheAr
     host.boxes.clear();
     s.sig.TempSource = 2;
     s.sig.ExciteTemp[0] = 4;
-    CalcExciteWfm(s);
+    EXPECT_TRUE(CalcExciteWfm(s));
     EXPECT_EQ(4.0, T(0));
     EXPECT_TRUE(host.boxes.empty());
 }
@@ -133,12 +136,13 @@ TEST_F(ExciteFixture, UnitPeakScaling) {
         std::fill(s.sig.ExciteTemp.begin(), s.sig.ExciteTemp.end(), 0.0);
         std::copy(c.in.begin(), c.in.end(), s.sig.ExciteTemp.begin());
         s.sig.TempLastIndex = c.last;
-        ScaleToUnitPeak(s);
+        EXPECT_TRUE(ScaleToUnitPeak(s));
         EXPECT_EQ(c.lastAfter, s.sig.TempLastIndex);
         for (size_t i = 0; i < c.out.size(); ++i) EXPECT_EQ(c.out[i], T(static_cast<int>(i))) << i;
     }
     s.sig.TempLastIndex = 70000;
-    ScaleToUnitPeak(s);
+    host.Expect("ERROR in PreviewExcite of frmExcite");
+    EXPECT_FALSE(ScaleToUnitPeak(s));
     ASSERT_EQ(1u, host.boxes.size());
     EXPECT_EQ("ERROR in PreviewExcite of frmExcite", host.boxes[0].title);
 }
@@ -157,7 +161,7 @@ TEST_F(ExciteFixture, CopyTakesTheDesignsSettingsAndChoosesATimeUnitOnce) {
     d.NumTimePoints = 1024;
     s.sig.SampleFreq = 18.432e6;
     s.plot.TimeWindowPct = 20;  // floor(204.8) / 18.432 MHz = 11 us
-    CopyExciteToTemp(s);
+    EXPECT_TRUE(CopyExciteToTemp(s));
     EXPECT_EQ(1, s.sig.TempSource);
     EXPECT_EQ(2, s.sig.TempWaveType);
     EXPECT_EQ(5e6f, s.sig.TempFreq);
@@ -172,14 +176,14 @@ TEST_F(ExciteFixture, CopyTakesTheDesignsSettingsAndChoosesATimeUnitOnce) {
     s.plot.TimeUnitScale = 1e-3;
     d.ExciteType = 2;
     s.sig.TempLastIndex = 77;
-    CopyExciteToTemp(s);
+    EXPECT_TRUE(CopyExciteToTemp(s));
     EXPECT_EQ("msec", s.plot.TimeUnitName);
     EXPECT_EQ(77, s.sig.TempLastIndex);
     // No sample rate yet: seconds, and the copy still happens.
     s.plot.TimeUnitScale = 0;
     s.sig.SampleFreq = 0;
     d.GenFreq = 7e6;
-    CopyExciteToTemp(s);
+    EXPECT_TRUE(CopyExciteToTemp(s));
     EXPECT_EQ("sec", s.plot.TimeUnitName);
     EXPECT_EQ(1, s.plot.TimeUnitScale);
     EXPECT_EQ(7e6f, s.sig.TempFreq);
@@ -232,6 +236,7 @@ TEST_F(ExciteFixture, ExcitationFilesHostileAndFriendly) {
         s.sig.TempLastIndex = 65535;
         s.sig.TempFileText = "";
         s.sig.TempFile = path.string();
+        if (!c.error.empty()) host.Expect("Open Excitation File");
         const bool ok = ReadExciteFile(s);
         EXPECT_EQ(c.error.empty(), ok) << c.name;
         EXPECT_EQ(static_cast<int32_t>(c.samples.size()) - 1, s.sig.TempLastIndex) << c.name;
@@ -266,6 +271,7 @@ TEST_F(ExciteFixture, ExcitationFilesHostileAndFriendly) {
     for (const Bad& b : {Bad{(dir / "missing.xct").string(), 53}, Bad{"", 75}, Bad{dir.string(), 75}}) {
         host.boxes.clear();
         s.sig.TempFile = b.path;
+        host.Expect("Open Excitation File");
         EXPECT_FALSE(ReadExciteFile(s));
         ASSERT_EQ(1u, host.boxes.size());
         EXPECT_NE(std::string::npos, host.boxes[0].text.find("Error # " + std::to_string(b.number) + "\r\n")) << b.path;

@@ -1,4 +1,4 @@
-// Transform identities, sign convention, guard elements, and bit-identity with the classic loop.
+// Transform identities, sign convention, guard elements, and bit-identity with the reference loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +15,9 @@ using namespace quellon;
 
 namespace {
 
-// The classic procedure written out literally: full tables rebuilt on every call, bit reversal,
-// then stage / twiddle index / block loops in that order.
+// The reference transform written out literally: full tables rebuilt on every call, bit reversal,
+// then stage / twiddle index / block loops in that order. The fast transform must equal it bit for
+// bit, so that stored time responses and reference pictures never move.
 void LiteralFFT(std::vector<double>& re, std::vector<double>& im, int32_t n, int16_t inverse) {
     static std::vector<double> cosTable(65536), sinTable(65536);
     double s = -1;
@@ -106,7 +107,7 @@ void FillRandom(Arrays& a, int32_t n, uint32_t seed) {
 
 }  // namespace
 
-TEST(SignalFft, BitIdenticalToTheClassicLoopAtEverySize) {
+TEST(SignalFft, BitIdenticalToTheReferenceLoopAtEverySize) {
     for (int32_t n : AllSizes()) {
         for (int16_t inverse : {int16_t{0}, int16_t{1}, int16_t{-1}}) {
             Arrays fast(n), literal(n);
@@ -265,6 +266,7 @@ TEST(SignalFft, RefusesSizesAndInputsItCannotTransformAndLeavesTheArrays) {
 TEST(SignalFft, TrappedProceduresReportUnderTheirOwnTitles) {
     ScriptedHost host;
     std::vector<double> re(16, 1.0), im(16, 0.0);
+    host.Expect("ERROR in FFTSolve of FFT");
     FFTCalc(host, re, im, 12);
     ASSERT_EQ(1u, host.boxes.size());
     EXPECT_EQ("ERROR in FFTSolve of FFT", host.boxes[0].title);

@@ -19,8 +19,10 @@ struct SignalFixture : ::testing::Test {
     ScriptedHost host;
     Session s{host};
 
-    // A design band and record; runs SampleRate as the design reader would.
-    void Band(double lo, double hi, int32_t nf, int32_t nt) {
+    // A design band and record; runs SampleRate as the design reader would. sampleRateBox: the
+    // report the band makes SampleRate show, when it is one it cannot take.
+    void Band(double lo, double hi, int32_t nf, int32_t nt, bool sampleRateBox = false) {
+        if (sampleRateBox) host.Expect("ERROR in SampleRate of FFT");
         Design& d = s.design;
         d.FreqLow = lo;
         d.FreqHigh = hi;
@@ -28,8 +30,9 @@ struct SignalFixture : ::testing::Test {
         d.NumTimePoints = nt;
         d.FreqUnitScale = 1e6f;
         d.FreqUnitName = "MHz";
-        SampleRate(s);
+        sampleRateOk = SampleRate(s);
     }
+    bool sampleRateOk = false;
     void SetWork(int32_t k, double re, double im = 0) { s.plot.WorkData[k] = {re, im}; }
     void ExpectBox(const std::string& title, const std::string& text) {
         ASSERT_FALSE(host.boxes.empty()) << "expected " << title << ": " << text;
@@ -75,7 +78,8 @@ TEST_F(SignalFixture, SampleRateFaultsAreReportedAndKeepWhatWasComputed) {
     for (const Case& c : cases) {
         s.sig.FreqStep = 123;
         host.boxes.clear();
-        Band(c.lo, c.hi, c.nf, c.nt);
+        Band(c.lo, c.hi, c.nf, c.nt, true);
+        EXPECT_FALSE(sampleRateOk);
         ExpectBox("ERROR in SampleRate of FFT", c.text);
         EXPECT_EQ(std::isnan(c.freqStep) ? 123 : c.freqStep, s.sig.FreqStep);
         EXPECT_TRUE(std::isfinite(s.sig.SampleFreq) && std::isfinite(s.sig.TMax));
@@ -111,9 +115,41 @@ TEST_F(SignalFixture, SampleRateRegeneratesAShownBurstUnscaled) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
+// A burst is regenerated whole or not at all: a generator that fails leaves the stored samples
+// (never samples of an earlier waveform left in the work buffer), and a point count that differs
+// from the stored last index gives the whole new burst.
+TEST_F(SignalFixture, ABurstIsRegeneratedWholeOrTheStoredOneStays) {
+    Design& d = s.design;
+    d.ExciteType = 1;
+    d.GenWaveType = 1;
+    d.GenFreq = 0;  // the generator divides by it
+    d.GenCycles = 2;
+    d.GenPoints = 63;
+    d.ExciteLastIndex = 63;
+    for (int i = 0; i < kWfmCap; ++i) d.ExciteWfm[i] = i <= 63 ? 0.5 : 0.0;
+    std::fill(s.sig.ExciteTemp.begin(), s.sig.ExciteTemp.end(), 9.0);  // an earlier waveform
+    s.plot.TimeUnitScale = 1e-6;
+    s.plot.PlotNo = 17;
+    host.Expect("ERROR in CalcExciteWfm of frmExcite");
+    Band(0, 4e6, 100, 1024);
+    EXPECT_FALSE(sampleRateOk);
+    EXPECT_EQ(d.ExciteLastIndex, 63);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(d.ExciteWfm[i], i <= 63 ? 0.5 : 0.0) << i;
+
+    d.GenFreq = 1e6;
+    d.GenPoints = 120;  // more points than stored: the burst comes whole, with its last index
+    std::fill(s.sig.ExciteTemp.begin(), s.sig.ExciteTemp.end(), 9.0);
+    Band(0, 4e6, 100, 1024);
+    EXPECT_TRUE(sampleRateOk);
+    EXPECT_EQ(d.ExciteLastIndex, 120);
+    EXPECT_EQ(d.GenPoints, 120);
+    for (int i = 83; i <= 120; ++i) ASSERT_EQ(d.ExciteWfm[i], 0.0) << i;  // after the burst's 2 cycles
+    EXPECT_EQ(d.ExciteWfm[121], 0.0);
+}
+
 // ---- ValidIFT and Roundit -------------------------------------------------------------------
 
-TEST_F(SignalFixture, AliasWarningHasTheClassicTextStyleAndAnswers) {
+TEST_F(SignalFixture, AliasWarningHasItsTextStyleAndAnswers) {
     Band(1e6, 10e6, 500, 1024);  // 18.432 MHz < 20 MHz
     const std::string text =
         "Frequency limits are currently 1 to 10MHz.\n\r"
@@ -130,7 +166,8 @@ TEST_F(SignalFixture, AliasWarningHasTheClassicTextStyleAndAnswers) {
     };
     for (const Case& c : {Case{Answer::Ok, kFalse}, Case{Answer::Cancel, kTrue}, Case{std::nullopt, kTrue}}) {
         host.boxes.clear();
-        if (c.answer) host.answers.push_back(*c.answer);
+        // Enter answers with the box's default button.
+        host.Expect("WARNING:  ALIASING ERROR", c.answer.value_or(DefaultAnswer(273)));
         Flag abort = 99;
         ValidIFT(s, abort);
         ASSERT_EQ(1u, host.boxes.size());
@@ -186,6 +223,7 @@ TEST(SignalRoundit, CutsTowardZero) {
         EXPECT_DOUBLE_EQ(c.want, Roundit(host, c.x, c.n)) << c.x;
     }
     EXPECT_TRUE(host.boxes.empty());
+    host.Expect("ERROR in Roundit of FFT");
     EXPECT_EQ(0, Roundit(host, 1e300, 10));
     ASSERT_EQ(1u, host.boxes.size());
     EXPECT_EQ("ERROR in Roundit of FFT", host.boxes[0].title);
@@ -261,12 +299,13 @@ TEST_F(SignalFixture, CancelAtTheWarningLeavesTheRecordUntouched) {
     EXPECT_NE(re, s.sig.ImpulseRe);
 }
 
-TEST_F(SignalFixture, WaveformFaultsAreTheClassicErrorsAndNeverNonFinite) {
+TEST_F(SignalFixture, WaveformFaultsAreRunTimeErrorsAndNeverNonFinite) {
     // Equal limits: omega divides by zero (the sample rate is set by hand to pass the check).
-    Band(1e6, 1e6, 100, 1024);
+    Band(1e6, 1e6, 100, 1024, true);
     s.sig.SampleFreq = 1e9;
     host.boxes.clear();
     SetWork(0, 1);
+    host.Expect("ERROR in WaveformIFT of FFT");
     Waveform(s);
     ExpectBox("ERROR in WaveformIFT of FFT", "Error: 11. Division by zero");
     ExpectAllFinite(s.sig.ImpulseRe);
@@ -275,6 +314,7 @@ TEST_F(SignalFixture, WaveformFaultsAreTheClassicErrorsAndNeverNonFinite) {
     Band(0, 1e6, 100, 1024);
     host.boxes.clear();
     SetWork(3, 1e308);
+    host.Expect("ERROR in Waveform of FFT");
     Waveform(s);
     ExpectBox("ERROR in Waveform of FFT", "Error: 6. Overflow");
     ExpectAllFinite(s.sig.ImpulseRe);
@@ -294,6 +334,7 @@ TEST_F(SignalFixture, WaveformFaultsAreTheClassicErrorsAndNeverNonFinite) {
     s.design.NumTimePoints = 131072;
     s.sig.SampleFreq = 1e12;
     host.boxes.clear();
+    host.Expect("ERROR in Waveform of FFT");
     Waveform(s);
     ExpectBox("ERROR in Waveform of FFT", "Error: 9. Subscript out of range");
 }
@@ -356,7 +397,19 @@ TEST_F(SignalFixture, ZeroSpectraReadMinus380DbAndStaleBinsNeverLeakIn) {
     for (int k = 0; k <= 900; ++k) ASSERT_EQ(-380.0, s.sig.ExcRespSpecDb[k]) << k;
 }
 
-TEST_F(SignalFixture, ConvolveFaultsAreClassicErrorsAndFinite) {
+// A valid grid whose first bin lies just below 2^31: the band's last bin would overflow a 32-bit
+// index. It is refused as out of range before any index is formed.
+TEST_F(SignalFixture, ConvolveBandIndicesNeverOverflow) {
+    // shift = FreqLow x NumFreqPoints / (FreqHigh - FreqLow) = 2147483520; + 16000 passes 2^31.
+    Band(134217.72, 134218.72, 16000, 256);
+    ASSERT_TRUE(sampleRateOk);
+    host.Expect("ERROR in Convolve of FFT");
+    Convolve(s);
+    ASSERT_EQ(1u, host.boxes.size());
+    EXPECT_EQ("Error: 9. Subscript out of range", host.boxes[0].text);
+}
+
+TEST_F(SignalFixture, ConvolveFaultsAreRunTimeErrorsAndFinite) {
     struct Case {
         double lo, hi;
         int32_t nf, nt;
@@ -372,6 +425,7 @@ TEST_F(SignalFixture, ConvolveFaultsAreClassicErrorsAndFinite) {
         std::fill(s.design.ExciteWfm.begin(), s.design.ExciteWfm.end(), 0.0);
         if (c.sampleFreq != 0) s.sig.SampleFreq = c.sampleFreq < 0 ? 0 : c.sampleFreq;
         host.boxes.clear();
+        host.Expect("ERROR in Convolve of FFT");
         Convolve(s);
         ExpectBox("ERROR in Convolve of FFT", c.text);
         ExpectAllFinite(s.sig.ExcRespRe);
@@ -384,6 +438,8 @@ TEST_F(SignalFixture, ConvolveFaultsAreClassicErrorsAndFinite) {
     Waveform(s);
     s.design.ExciteWfm[0] = s.design.ExciteWfm[1] = 1e308;
     host.boxes.clear();
+    host.Expect("ERROR in FFTSolve of FFT");
+    host.Expect("ERROR in Convolve of FFT");
     Convolve(s);
     ASSERT_EQ(2u, host.boxes.size());
     EXPECT_EQ("ERROR in FFTSolve of FFT", host.boxes[0].title);

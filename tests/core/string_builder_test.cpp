@@ -36,11 +36,14 @@ TEST(StringBuilder, InsertAndRemove) {
     EXPECT_EQ(sb.ToString(), ">> hello, world!");
     sb.Remove(0, 3);
     EXPECT_EQ(sb.ToString(), "hello, world!");
+    host.Expect("ERROR in Insert of cStringBuilder");
     sb.Insert(sb.Length() + 1, "x");  // one beyond the end
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "ERROR in Insert of cStringBuilder");
     EXPECT_EQ(host.boxes[0].text, "Error: 9. Subscript out of range");
     EXPECT_EQ(sb.ToString(), "hello, world!");
+    host.Expect("ERROR in Remove of cStringBuilder");
+    host.Expect("ERROR in Remove of cStringBuilder");
     sb.Remove(5, 100);
     sb.Remove(-1, 1);
     EXPECT_EQ(host.boxes.size(), 3u);
@@ -87,6 +90,7 @@ TEST(StringBuilder, HeapMinimizeAndChunkSize) {
     EXPECT_EQ(sb.ChunkSize(), 100);
     sb.TheString(std::string(9000, 'z'));
     EXPECT_EQ(sb.Capacity(), 8192 + 9 * 100);
+    host.Expect("ERROR in ChunkSize of cStringBuilder");
     sb.ChunkSize(0);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "ERROR in ChunkSize of cStringBuilder");

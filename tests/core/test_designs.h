@@ -135,7 +135,7 @@ inline void FillDesign(Design& d, const DesignShape& shape = {}) {
     d.GenCycles = 3.0f;
     d.GenDelay = 1e-7f;
     d.GenPhase = 90.0f;
-    d.GenPoints = 256;
+    d.GenPoints = shape.exciteType == 1 ? shape.exciteLastIndex : 256;  // a burst: its last index
     d.ExciteFile = shape.exciteType == 2 ? "/excite/pulse.xct" : "";
     d.ExciteComment = shape.exciteType == 2 ? "unipolar pulse" : "";
     d.ExciteLastIndex = shape.exciteLastIndex;

@@ -69,18 +69,19 @@ TEST_F(FileTest, NewAndCloseReturnToTheNotValidState) {
     EXPECT_EQ(window->windowTitle(), QString("Quellon DURI: Untitled"));
     EXPECT_FALSE(MenuEnabled("mnuView"));
 
-    // Close writes the design back, asking before it overwrites; No leaves the file as it was.
+    // Close writes the design back, asking before it overwrites; No leaves the file as it was and
+    // the design open (nothing was saved).
     Open(Path("DATA/b.dat"));
     QByteArray before = Bytes("DATA/b.dat");
     host.boxes.clear();
-    host.answers = {Answer::No};
+    host.Expect("Quellon Save File", Answer::No);
     Trigger("mnuFileItem_3");
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "Overwrite existing file?");
     EXPECT_EQ(Bytes("DATA/b.dat"), before);
-    EXPECT_FALSE(session->DataValid);
-    EXPECT_EQ(session->design.DesignFileName, Path("DATA/b.dat"));  // Close keeps the name
-    EXPECT_EQ(window->windowTitle(), QString("Quellon DURI: Untitled"));
+    EXPECT_TRUE(session->DataValid);
+    EXPECT_EQ(session->design.DesignFileName, Path("DATA/b.dat"));
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quellon DURI: " + Path("DATA/b.dat"));
 }
 
 TEST_F(FileTest, SaveAsWritesTheDesignUnderTheNewName) {
@@ -100,13 +101,14 @@ TEST_F(FileTest, SaveAsWritesTheDesignUnderTheNewName) {
     EXPECT_TRUE(Bytes("DATA/new.dat").contains("\"Renamed probe\""));
     EXPECT_EQ(window->windowTitle().toStdString(), "Quellon DURI: " + Path("DATA/new.dat"));
 
-    // Declining the overwrite keeps the disk, but the title shows the chosen name.
+    // Declining the overwrite keeps the disk, the name and the title.
     QByteArray before = Bytes("DATA/b.dat");
     host.saveDialogAnswers.push_back(Path("DATA/b.dat"));
-    host.answers = {Answer::No};
+    host.Expect("Quellon Save File", Answer::No);
     Trigger("mnuFileItem_2");
     EXPECT_EQ(Bytes("DATA/b.dat"), before);
-    EXPECT_EQ(window->windowTitle().toStdString(), "Quellon DURI: " + Path("DATA/b.dat"));
+    EXPECT_EQ(session->design.DesignFileName, Path("DATA/new.dat"));
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quellon DURI: " + Path("DATA/new.dat"));
 }
 
 TEST_F(FileTest, OpeningAnotherDesignAsksToSaveTheEdits) {
@@ -165,15 +167,17 @@ TEST_F(FileTest, ACommandLineDesignOpensAsTheFileListDoes) {
     EXPECT_TRUE(session->DataValid);
     EXPECT_EQ(window->windowTitle().toStdString(), "Quellon DURI: " + Path("DATA/b.dat"));
     EXPECT_NE(window->findChild<QAction*>("mnuFileArray_1"), nullptr);
-    // A file that is not a design shows the reader's message and the window still becomes valid.
+    // A file that is not a design shows the reader's message; the design shown stays as it was.
     QFile junk(tmp.filePath("DATA/junk.dat"));
     junk.open(QIODevice::WriteOnly);
     junk.write("not a design\r\n");
     junk.close();
     host.boxes.clear();
+    host.Expect("Quellon");
     window->OpenPath(Path("DATA/junk.dat"));
-    ASSERT_FALSE(host.boxes.empty());
+    ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_TRUE(session->DataValid);
+    EXPECT_EQ(session->design.DesignFileName, Path("DATA/b.dat"));
 }
 
 }  // namespace

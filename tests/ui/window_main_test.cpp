@@ -184,6 +184,7 @@ TEST_F(WindowTest, ResizingKeepsHalfTheScreenAndRedrawsEmptyAxes) {
 }
 
 TEST_F(WindowTest, CancelledOpenReportsAndChangesNothing) {
+    host.Expect("File Open");
     Trigger("mnuFileItem_1");
     ASSERT_EQ(host.openDialogs.size(), 1u);
     const FileDialogSpec& d = host.openDialogs[0];
@@ -204,6 +205,7 @@ TEST_F(WindowTest, HelpShowsContentsAndSearchOrSaysTheFileIsMissing) {
     EXPECT_EQ(host.helpRequests, (std::vector<HelpRequest>{HelpRequest::Contents, HelpRequest::Search}));
     EXPECT_TRUE(host.boxes.empty());
     QFile::remove(tmp.filePath("QLN.HLP"));
+    host.Expect("   Missing File!");
     Trigger("mnuHelpItem_0");
     EXPECT_EQ(host.helpRequests.size(), 2u);
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -289,7 +291,8 @@ TEST_F(WindowTest, SaveChangesQuestion) {
 
     // Yes, then the Save As dialog is cancelled: nothing saved, the design stays.
     host.boxes.clear();
-    host.answers = {Answer::Yes};
+    host.Expect("Quellon", Answer::Yes);
+    host.Expect("File Save");  // the cancelled dialog
     Trigger("mnuFileItem_0");
     ASSERT_EQ(host.saveDialogs.size(), 1u);
     EXPECT_EQ(host.saveDialogs[0].title, "Save As");
