@@ -18,8 +18,8 @@ namespace quellon::ui::core {
 
 void ReadSettings(Session& s) { ReadPzSetup(s); }
 void WriteSettings(Session& s) { writePzSetup(s); }
-void ReadDesign(Session& s, const std::string& path) { ReadDesignFile(s, path); }
-void WriteDesign(Session& s, const std::string& path) { WriteDesignFile(s, path); }
+bool ReadDesign(Session& s, const std::string& path) { return ReadDesignFile(s, path); }
+bool WriteDesign(Session& s, const std::string& path) { return WriteDesignFile(s, path); }
 void InstallHooks(Session& s) {
     InstallCoreHooks(s);
     InstallRenderer(s);

@@ -9,8 +9,10 @@ namespace quellon::ui::core {
 
 void ReadSettings(Session&);                          // ReadPzSetup
 void WriteSettings(Session&);                         // writePzSetup
-void ReadDesign(Session&, const std::string& path);   // ReadDesignFile (reports its own errors)
-void WriteDesign(Session&, const std::string& path);  // WriteDesignFile (asks before overwriting)
+// ReadDesignFile: true on a good read; it reports its own errors.
+[[nodiscard]] bool ReadDesign(Session&, const std::string& path);
+// WriteDesignFile: true when the file was written; it asks before overwriting and reports its errors.
+[[nodiscard]] bool WriteDesign(Session&, const std::string& path);
 void InstallHooks(Session&);                          // the core's own hooks (sample rate, ...)
 void ExciteViews(Session&, int16_t source);           // EnableConvolve: the excitation views
 void SelectPlot(Session&);                            // PlotSelect with PlotNo
