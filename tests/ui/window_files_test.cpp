@@ -148,8 +148,7 @@ TEST_F(FileTest, ADeclinedOrFailedSaveAsKeepsTheNameTitleAndFiles) {
         const QByteArray a = Bytes("DATA/a.dat"), b = Bytes("DATA/b.dat");
         host.saveDialogAnswers.push_back(Path(c.chosen));
         host.answers.assign(c.answers.begin(), c.answers.end());
-        const bool saved = window->FileSave();
-        EXPECT_FALSE(saved);
+        Trigger("mnuFileItem_2");
         ExpectBoxes(c.boxes);
         EXPECT_EQ(session->design.DesignFileName, Path("DATA/a.dat"));
         EXPECT_EQ(window->windowTitle().toStdString(), "Quellon DURI: " + Path("DATA/a.dat"));
