@@ -563,7 +563,11 @@ void MainWindow::UpdateFileMenu() {
     BuildFileMenu();
 }
 
-void MainWindow::SaveRecentDesigns() const { QSettings().setValue(kRecentDesignsKey, recentDesigns_); }
+void MainWindow::SaveRecentDesigns() const {
+    QSettings settings;
+    if (recentDesigns_.isEmpty()) settings.remove(kRecentDesignsKey);
+    else settings.setValue(kRecentDesignsKey, recentDesigns_);
+}
 
 void MainWindow::BuildFileMenu() {
     const qsizetype before = recentDesigns_.size();
