@@ -138,7 +138,7 @@ TEST_F(FileTest, ADeclinedOrFailedSaveAsKeepsTheNameTitleAndFiles) {
         std::vector<std::pair<std::string, std::string>> boxes;
     } cases[] = {
         {"DATA/b.dat", {Answer::No}, {{"Quellon Save File", "Overwrite existing file?"}}},
-        {"DATA/gone/c.dat", {}, {{"Quellon Save File", kWriteError}}},
+        {"DATA/gone/c.dat", {Answer::Ok}, {{"Quellon Save File", kWriteError}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -229,6 +229,7 @@ TEST_F(FileTest, ACommandLineDesignOpensAsTheFileListDoes) {
     junk.write("not a design\r\n");
     junk.close();
     host.boxes.clear();
+    host.answers = {Answer::Ok};
     window->OpenPath(Path("DATA/junk.dat"));
     ExpectBoxes({{"Quellon", kReadError}});
     // The window goes on showing the design it showed.
@@ -309,7 +310,7 @@ TEST_F(FileTest, AFailedSaveKeepsTheEditedDesignOpen) {
         // The folder goes away: the design cannot be written where it came from.
         ASSERT_TRUE(QDir(tmp.filePath("DATA/sub")).removeRecursively());
         host.boxes.clear();
-        host.answers = {Answer::Yes};
+        host.answers = {Answer::Yes, Answer::Ok};  // save the changes; the writer's report
         if (c.throughSaveAs) host.saveDialogAnswers.push_back(c_dat);
         if (std::string(c.command) == "mnuFileItem_1") host.openDialogAnswers.push_back(Path("DATA/b.dat"));
         Trigger(c.command);
@@ -333,36 +334,37 @@ TEST_F(FileTest, AFailedOpenKeepsTheDesignShownAndNeverWritesTheBadFile) {
     QFile sample(QString(QUELLON_SOURCE_DIR) + "/data/DATA/Imaging 5MHz.dat");
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const QByteArray design = sample.readAll();
+    using Boxes = std::vector<std::pair<std::string, std::string>>;
     struct Case {
         const char* file;
         QByteArray bytes;
+        Boxes readerBoxes;  // a block that ends early names itself before the read error
     } cases[] = {
-        {"DATA/garbage.dat", QByteArray("\x01\x02 not a design at all\r\n\"x\",,,\r\n")},
-        {"DATA/truncated.dat", design.left(design.size() / 2)},
+        {"DATA/garbage.dat", QByteArray("\x01\x02 not a design at all\r\n\"x\",,,\r\n"), {{"Quellon", kReadError}}},
+        {"DATA/truncated.dat", design.left(design.size() / 2),
+         {{"ERROR in AryInput2 of FILES", "Error: 62. Input past end of file"}, {"Quellon", kReadError}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Write(c.file, c.bytes);
         Open(Path("DATA/a.dat"));
-        TypeTitle("Edited probe");
+        const std::string edited = std::string("Edited before opening ") + c.file;
+        TypeTitle(edited.c_str());
         window->findChild<QWidget*>("PlotType")->setFocus();  // the title box hands its text over
         const QImage picture = window->PlotImage().copy();
         host.boxes.clear();
         host.answers = {Answer::No};  // do not save the edits before opening the other file
+        host.answers.insert(host.answers.end(), c.readerBoxes.size(), Answer::Ok);
         Open(Path(c.file));
-        // The question, the reader's own reports (a block that ends early names itself), and the
-        // read error last.
-        ASSERT_GE(host.boxes.size(), 2u);
-        EXPECT_EQ(host.boxes.front().text, SaveChangesText(Path("DATA/a.dat")));
-        EXPECT_EQ(host.boxes.back().text, kReadError);
-        for (size_t i = 1; i + 1 < host.boxes.size(); ++i)
-            EXPECT_TRUE(host.boxes[i].title.ends_with(" of FILES")) << host.boxes[i].title;
+        Boxes boxes{{"Quellon", SaveChangesText(Path("DATA/a.dat"))}};
+        boxes.insert(boxes.end(), c.readerBoxes.begin(), c.readerBoxes.end());
+        ExpectBoxes(boxes);
         EXPECT_TRUE(session->DataValid);
         EXPECT_EQ(session->design.DesignFileName, Path("DATA/a.dat"));
         EXPECT_EQ(window->windowTitle().toStdString(), "Quellon DURI: " + Path("DATA/a.dat"));
         EXPECT_TRUE(IsTrue(session->design.DesignChanged));
-        EXPECT_EQ(session->design.DesignTitle, "Edited probe");
-        EXPECT_EQ(TitleBox(), QString("Edited probe"));
+        EXPECT_EQ(session->design.DesignTitle, edited);
+        EXPECT_EQ(TitleBox().toStdString(), edited);
         EXPECT_EQ(window->PlotImage(), picture);
         EXPECT_EQ(window->findChild<QAction*>("mnuFileArray_2"), nullptr);  // only a.dat is listed
 
@@ -372,7 +374,7 @@ TEST_F(FileTest, AFailedOpenKeepsTheDesignShownAndNeverWritesTheBadFile) {
         ExpectBoxes({{"Quellon", SaveChangesText(Path("DATA/a.dat"))},
                      {"Quellon Save File", "Overwrite existing file?"}});
         EXPECT_EQ(Bytes(c.file), c.bytes);
-        EXPECT_TRUE(Bytes("DATA/a.dat").contains("\"Edited probe\""));
+        EXPECT_TRUE(Bytes("DATA/a.dat").contains(("\"" + edited + "\"").c_str()));
         EXPECT_FALSE(session->DataValid);
     }
 }
@@ -384,6 +386,7 @@ TEST_F(FileTest, AnUnreadableFileOnTheCommandLineLeavesTheEmptyWindow) {
     for (const char* file : {"DATA/missing.dat", "DATA/junk.dat"}) {
         SCOPED_TRACE(file);
         host.boxes.clear();
+        host.answers = {Answer::Ok};
         window->OpenPath(Path(file));
         ExpectBoxes({{"Quellon", kReadError}});
         EXPECT_FALSE(session->DataValid);

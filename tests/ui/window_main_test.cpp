@@ -185,6 +185,7 @@ TEST_F(WindowTest, ResizingKeepsHalfTheScreenAndRedrawsEmptyAxes) {
 }
 
 TEST_F(WindowTest, CancelledOpenReportsAndChangesNothing) {
+    host.answers = {Answer::Ok};
     Trigger("mnuFileItem_1");
     ASSERT_EQ(host.openDialogs.size(), 1u);
     const FileDialogSpec& d = host.openDialogs[0];
@@ -205,6 +206,7 @@ TEST_F(WindowTest, HelpShowsContentsAndSearchOrSaysTheFileIsMissing) {
     EXPECT_EQ(host.helpRequests, (std::vector<HelpRequest>{HelpRequest::Contents, HelpRequest::Search}));
     EXPECT_TRUE(host.boxes.empty());
     QFile::remove(tmp.filePath("QLN.HLP"));
+    host.answers = {Answer::Ok};
     Trigger("mnuHelpItem_0");
     EXPECT_EQ(host.helpRequests.size(), 2u);
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -292,7 +294,7 @@ TEST_F(WindowTest, SaveChangesQuestion) {
 
     // Yes, then the Save As dialog is cancelled: nothing saved, the design stays.
     host.boxes.clear();
-    host.answers = {Answer::Yes};
+    host.answers = {Answer::Yes, Answer::Ok};  // save the changes; the cancelled dialog's report
     Trigger("mnuFileItem_0");
     ASSERT_EQ(host.saveDialogs.size(), 1u);
     EXPECT_EQ(host.saveDialogs[0].title, "Save As");

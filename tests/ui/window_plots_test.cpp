@@ -146,6 +146,7 @@ TEST_F(PlotTest, SaveGraphDataWritesTheFileOrReportsTheCancel) {
     EXPECT_TRUE(f.readLine().startsWith("\"Quellon for Windows Version 4.01\""));
     EXPECT_TRUE(host.boxes.empty());
 
+    host.answers = {Answer::Ok};
     Trigger("mnuEditSaveGraphData");  // cancelled
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "Open Error");
