@@ -6,11 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 JOBS=$(nproc)
 
-# The core stays free of Qt.
-if grep -rnE '#include <Q' src/util src/model src/signal src/network src/plot src/report src/calc; then
-  echo "Qt include in the core" >&2
-  exit 1
-fi
+./scripts/check-core-no-qt.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"

@@ -11,6 +11,8 @@ int CmdCalc(int argc, char** argv);
 int CmdGraphData(int argc, char** argv);
 int CmdStats(int argc, char** argv);
 int CmdRender(int argc, char** argv);
+int CmdNetwork(int argc, char** argv);
+int CmdMatch(int argc, char** argv);
 }  // namespace quellon::cli
 
 namespace {
@@ -37,6 +39,15 @@ Commands:
       Print the Copy Statistics text of plot N.
   render DESIGN --plot N [--form E] [--settings FILE] [--cursor INDEX] -o OUT [--size WxH] [--yes]
       Draw the plot as the main window shows it into OUT (.png, .pdf or .svg; default 1200x800).
+  network DESIGN [--yes]
+      Print the design's electrical matching network as the network editor lists it, one entry
+      per line (the last line is the editor's closing entry).
+  match DESIGN [--at FREQ] [-o OUT [--pick N]] [--yes]
+      Suggest two-element L-networks (series and shunt L or C, in both orders) that match the
+      electrical input impedance at FREQ (default: the design centre frequency; Hz, or with a unit
+      such as 5MHz) to the transmitter impedance, each with its -6 dB two-way bandwidth and peak
+      insertion loss. With -o, insert suggestion N (default: the one with the highest two-way
+      peak) before the network's first element, calculate the responses and write the design to OUT.
 
 Settings are read from FILE (else the bundled defaults) and never written by the command line.
 
@@ -58,5 +69,7 @@ int main(int argc, char** argv) {
     if (cmd == "graph-data") return CmdGraphData(argc, argv);
     if (cmd == "stats") return CmdStats(argc, argv);
     if (cmd == "render") return CmdRender(argc, argv);
+    if (cmd == "network") return CmdNetwork(argc, argv);
+    if (cmd == "match") return CmdMatch(argc, argv);
     return UsageError("unknown command '" + cmd + "'");
 }

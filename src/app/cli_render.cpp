@@ -102,7 +102,7 @@ int CmdRender(int argc, char** argv) {
 
     std::string error;
     const bool written = WritePicture(
-        *out, format, SurfaceKind::Picture, size, ClassicPictureDpi(size),
+        *out, format, SurfaceKind::Picture, size, WindowPictureDpi(size),
         [&](Surface& surface) {
             s.render.Picture = &surface;
             PlotGraphOn(s, surface);

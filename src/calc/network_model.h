@@ -5,29 +5,13 @@
 
 #include "calc/two_port.h"
 #include "model/design.h"
+#include "network/element_catalogue.h"
 
 namespace quellon::calc {
 
-// Element kinds as stored in column 0 of a network row.
-enum NetKind : int {
-    kNetSeriesR = 1,
-    kNetShuntR = 2,
-    kNetSeriesL = 3,
-    kNetShuntL = 4,
-    kNetSeriesC = 5,
-    kNetShuntC = 6,
-    kNetCable = 7,
-    kNetIdealXfmr = 8,
-    kNetXfmr = 9,
-    kNetSeriesA = 10,
-    kNetSeriesB = 11,
-    kNetSeriesCircC = 12,
-    kNetSeriesE = 13,
-    kNetShuntB = 14,
-    kNetShuntCircC = 15,
-    kNetShuntD = 16,
-    kNetPiezoLayers = 17,
-};
+// Element kinds as stored in column 0 of a network row: the catalogue's.
+using network::NetKind;
+using enum network::NetKind;
 
 // Propagation velocity of a coaxial cable as a fraction of the speed of light: solid polyethylene
 // dielectric, as in the common 50-ohm and 75-ohm cables.

@@ -2,6 +2,7 @@
 #include "model/piezo_constants.h"
 
 #include <cmath>
+#include <limits>
 
 #include "util/error.h"
 
@@ -26,10 +27,17 @@ bool PiezoConstants(Session& s) {
             double h = Mul(Mul(kt, v), std::sqrt(ratio));
             double Z = Mul(rho, v);
             double bracket = 1.0 - SafeDiv(Mul(Mul(Mul(h, h), er), e0), Mul(Z, v));
-            d.PiezoLossTerm[i] = SafeDiv(bracket, Mul(d.PiezoC0[i], m.TanDe));
+            // A loss tangent of 0 is a lossless material: its loss term is infinite, not an error.
+            d.PiezoLossTerm[i] = m.TanDe == 0 ? std::numeric_limits<double>::infinity()
+                                              : SafeDiv(bracket, Mul(d.PiezoC0[i], m.TanDe));
             d.PiezoTransRatio[i] = SafeDiv(h, Mul(Mul(Mul(d.PiezoFp[i], kTwoPi), Z), A));
         }
     });
+}
+
+double QualityFactor(double tanDelta) {
+    if (tanDelta == 0) return std::numeric_limits<double>::infinity();
+    return 1.0 / tanDelta;
 }
 
 void InitPZLayer2(Design& d) {

@@ -144,7 +144,8 @@ void ExImAxisLabelOn(Session& s, Surface& surface, int mode) {
             LeftAxisName(s, surface, x);
             PrintAt(surface, 10.2, 6.3, kEraser);
         } else {
-            CenteredAt(surface, x, 5 + h, p.PlotNo == 27 ? "MPa" : "Volts");
+            const PlotInfo* info = FindPlot(p.PlotNo);
+            CenteredAt(surface, x, 5 + h, info && info->axes.exciteUnit ? info->axes.exciteUnit : "Volts");
             std::string what;
             if (d.ExciteType == 1)
                 what = Format(SafeDiv(d.GenFreq, d.FreqUnitScale), "0.000 ") + d.FreqUnitName;

@@ -8,16 +8,14 @@
 #include "model/session.h"
 #include "plot/catalogue.h"
 #include "plot/plot_log.h"
-#include "signal/classic_math.h"
 #include "signal/time_scale.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 #include "util/format.h"
 
 namespace quellon {
 
 namespace {
-
-int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // Settings read from a file may hold anything; the dialogs keep these within their ranges.
 double EffectiveLogRange(double r) { return (r >= 1 && r <= 200) ? r : (r > 200 ? 200 : 1); }
@@ -52,8 +50,8 @@ void NiceLinearAxis(float& max, float& min, float& engr) {
 
 void NiceLogAxis(float& max, float& min, float& engr) {
     Limit(max, min);
-    max = ToSingle((std::floor(max / 5.0) + 1) * 5);
-    min = ToSingle(std::floor(min / 5.0) * 5);
+    max = CheckedSingle((std::floor(max / 5.0) + 1) * 5);
+    min = CheckedSingle(std::floor(min / 5.0) * 5);
     engr = 1;
     if (max == min) min = min - 5;
 }
@@ -79,7 +77,14 @@ void ScanRange(Session& s, int32_t first, int32_t last, const std::vector<Cpx>& 
     p.Y2Min = single(y2min);
 }
 
-std::string AxisText(float value, float engr) { return Format(ClassicDiv(value, engr), "##0.##0"); }
+// The first point of a frequency window the autoscale reads: the window's first point, or the
+// next one when the first lies at 0 Hz and the window has more than one point.
+int32_t ScaledFirst(const Design& d, int32_t first, int32_t last) {
+    if (first == 0 && d.FreqLow == 0 && last > first + 1) return first + 1;
+    return first;
+}
+
+std::string AxisText(float value, float engr) { return Format(CheckedDiv(value, engr), "##0.##0"); }
 
 }  // namespace
 
@@ -188,8 +193,8 @@ void GetPlotFreqTimeScale(Session& s) {
         auto& p = s.plot;
         const int n = p.PlotNo;
         auto freqTexts = [&] {
-            p.FStartText = Format(ClassicDiv(p.FStart, d.FreqUnitScale), "##0.##0");
-            p.FStopText = Format(ClassicDiv(p.FStop, d.FreqUnitScale), "###.##0");
+            p.FStartText = Format(CheckedDiv(p.FStart, d.FreqUnitScale), "##0.##0");
+            p.FStopText = Format(CheckedDiv(p.FStop, d.FreqUnitScale), "###.##0");
         };
         if (IsTimePlot(n)) {
             const int32_t npts = d.NumTimePoints;
@@ -200,7 +205,7 @@ void GetPlotFreqTimeScale(Session& s) {
                 const double pct = EffectiveTimeWindowPct(p.TimeWindowPct);
                 p.PlotLast = static_cast<int32_t>(std::floor(pct * npts / 100));
                 if (p.PlotLast < 1) p.PlotLast = 1;  // at least one sample step
-                p.TStop = ClassicDiv(p.PlotLast, s.sig.SampleFreq);
+                p.TStop = CheckedDiv(p.PlotLast, s.sig.SampleFreq);
             } else {
                 // A manual window from before the record shrank stays inside the record.
                 if (p.PlotLast > npts - 1) p.PlotLast = npts - 1;
@@ -208,9 +213,9 @@ void GetPlotFreqTimeScale(Session& s) {
             }
             double tstop = p.TStop;
             GetTimeScale(s, tstop);
-            p.TStartText = Format(ClassicDiv(p.TStart, p.TimeUnitScale), "##0.##0");
-            p.TStopText = Format(ClassicDiv(p.TStop, p.TimeUnitScale), "##0.##0");
-            p.TMaxText = Format(ClassicDiv(s.sig.TMax, p.TimeUnitScale), "##0.##0");
+            p.TStartText = Format(CheckedDiv(p.TStart, p.TimeUnitScale), "##0.##0");
+            p.TStopText = Format(CheckedDiv(p.TStop, p.TimeUnitScale), "##0.##0");
+            p.TMaxText = Format(CheckedDiv(s.sig.TMax, p.TimeUnitScale), "##0.##0");
             if (IsTrue(p.HasSpectrum)) {
                 if (IsTrue(p.FreqAuto)) {
                     p.FStart = static_cast<float>(d.FreqLow);
@@ -241,16 +246,23 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
         const Design& d = s.design;
         const int n = p.PlotNo;
         const int e = p.PlotTypeListIndex;
+        const PlotInfo* info = FindPlot(n);
+        const ListKind kind = info ? info->listKind : ListKind::None;
         const double logRange = EffectiveLogRange(p.LogRange);
         if (IsTrue(autoScale)) {
             if (!IsTimePlot(n)) {
+                // A response at 0 Hz is a limit, not a reading: an element's impedance is
+                // infinite there (stored as -j 1E30 ohm) and a transfer function vanishes. The
+                // autoscale leaves that point out, so that a grid from 0 Hz scales like the same
+                // grid from its first non-zero frequency.
+                const int32_t first = ScaledFirst(d, p.PlotFirst, p.PlotLast);
                 const double pct = EffectiveAmplWindowPct(p.AmplWindowPct);
                 const int32_t h =
-                    static_cast<int32_t>(std::floor((1 - pct / 100) * 0.5 * (p.PlotLast - p.PlotFirst)));
-                int32_t i1 = p.PlotFirst + h;
+                    static_cast<int32_t>(std::floor((1 - pct / 100) * 0.5 * (p.PlotLast - first)));
+                int32_t i1 = first + h;
                 int32_t i2 = p.PlotLast - h;
                 if (i1 >= i2) i2 = i1 + 1;
-                if (i1 < p.PlotFirst) i1 = p.PlotFirst;
+                if (i1 < first) i1 = first;
                 if (i2 > p.PlotLast) i2 = p.PlotLast;
                 AutoRange(s, i1, i2, data);
                 if (IsTrue(p.LogScale)) {
@@ -278,35 +290,45 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
                 }
             }
 
-            if (n == 11 || n == 21 || n == 41 || n == 42) {
-                if (e == 0 || e == 1) p.Y1Min = 0;
-                if (e == 4 || e == 5) p.Y1Min = ToSingle(p.Y1Max - logRange);
-                if (e == 0 || e == 1 || e == 4 || e == 5) {
-                    p.Y2Min = -90;
-                    p.Y2Max = 90;
-                    p.Y2Engr = 1;
+            if (kind == ListKind::ImpedanceForms) {
+                if (const ImpedanceForm* form = FindImpedanceForm(e)) {
+                    if (form->decibels)
+                        p.Y1Min = CheckedSingle(p.Y1Max - logRange);
+                    else if (form->polar)
+                        p.Y1Min = 0;  // a magnitude
+                    if (form->polar) {
+                        p.Y2Min = -90;
+                        p.Y2Max = 90;
+                        p.Y2Engr = 1;
+                    }
                 }
-            } else if ((n >= 12 && n <= 15) || (n >= 22 && n <= 25) || n == 31 || n == 32) {
-                if (e == 0) p.Y1Min = 0;
-                if (e == 1) {
-                    if (n == 32)
-                        p.Y1Max = ToSingle(p.Y1Min + logRange);  // loss anchored at its minimum
+            } else if (kind == ListKind::Scale) {
+                if (e == static_cast<int>(ScaleForm::Linear)) p.Y1Min = 0;
+                if (e == static_cast<int>(ScaleForm::Log)) {
+                    if (info->extra == PlotExtra::InsertionLoss)
+                        p.Y1Max = CheckedSingle(p.Y1Min + logRange);  // loss anchored at its minimum
                     else
-                        p.Y1Min = ToSingle(p.Y1Max - logRange);
+                        p.Y1Min = CheckedSingle(p.Y1Max - logRange);
                 }
                 if (p.PhaseMode == 0) {
                     p.Y2Min = -180;
                     p.Y2Max = 180;
                     p.Y2Engr = 1;
                 }
-            } else if (IsTimePlot(n)) {
-                if (e == 0 || e == 3 || e == 6) {
-                    if (-p.Y1Min < p.Y1Max) p.Y1Min = -p.Y1Max;
-                    if (-p.Y1Max > p.Y1Min) p.Y1Max = -p.Y1Min;
-                } else if (e == 1 || e == 4 || e == 7) {
-                    p.Y1Min = 0;
-                } else if (e == 2 || e == 5 || e == 8) {
-                    p.Y1Min = ToSingle(p.Y1Max - logRange);
+            } else if (kind == ListKind::WaveformForms) {
+                if (const WaveformForm* form = FindWaveformForm(e)) {
+                    switch (form->shape) {
+                        case WaveShape::Signed:  // symmetric about zero
+                            if (-p.Y1Min < p.Y1Max) p.Y1Min = -p.Y1Max;
+                            if (-p.Y1Max > p.Y1Min) p.Y1Max = -p.Y1Min;
+                            break;
+                        case WaveShape::Envelope:
+                            p.Y1Min = 0;
+                            break;
+                        case WaveShape::LogEnvelope:
+                            p.Y1Min = CheckedSingle(p.Y1Max - logRange);
+                            break;
+                    }
                 }
                 TimeRightAxisFollowsLeft(p, logRange);
             }
@@ -316,21 +338,26 @@ void GetAmplScale(Session& s, const std::vector<Cpx>& data, Flag autoScale) {
 }
 
 void TimeRightAxisFollowsLeft(PlotState& p, double logRange) {
-    const int e = p.PlotTypeListIndex;
-    if (e == 0 || e == 3) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = p.Y1Min;
-    } else if (e == 1 || e == 4) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = 0;
-    } else if (e == 2 || e == 5) {
-        p.Y2Max = p.Y1Max;
-        p.Y2Min = ToSingle(p.Y1Max - logRange);
-    } else if (e >= 6 && e <= 8) {
-        p.Y2Min = ToSingle(p.Y2Max - logRange);
+    const WaveformForm* form = FindWaveformForm(p.PlotTypeListIndex);
+    if (!form) return;
+    if (form->second == WaveSecond::Spectrum) {
+        p.Y2Min = CheckedSingle(p.Y2Max - logRange);  // decibels below the spectrum's top
+        return;
+    }
+    p.Y2Max = p.Y1Max;
+    switch (form->shape) {
+        case WaveShape::Signed:
+            p.Y2Min = p.Y1Min;
+            break;
+        case WaveShape::Envelope:
+            p.Y2Min = 0;
+            break;
+        case WaveShape::LogEnvelope:
+            p.Y2Min = CheckedSingle(p.Y1Max - logRange);
+            break;
     }
     // A right axis that copies the left range reads in the left multiplier.
-    if (e >= 0 && e <= 5) p.Y2Engr = p.Y1Engr;
+    p.Y2Engr = p.Y1Engr;
 }
 
 void RefreshAxisTexts(PlotState& p) {
@@ -346,131 +373,78 @@ void GetAmplLabels(Session& s, int n) {
     Trapped(s.host, "GetAmplLabels", "PLOTIT", [&] {
         auto& p = s.plot;
         const int e = p.PlotTypeListIndex;
-        auto set = [&](const char* ln, const char* lu, const char* rn, const char* ru) {
-            p.LeftName = ln;
-            p.LeftUnit = lu;
-            p.RightName = rn;
-            p.RightUnit = ru;
+        const PlotInfo* info = FindPlot(n);
+        if (!info) return;
+        const AxisNames& axes = info->axes;
+        auto setLeft = [&](const char* name, const char* unit) {
+            p.LeftName = name;
+            p.LeftUnit = unit;
         };
-        auto setLeft = [&](const char* ln, const char* lu) {
-            p.LeftName = ln;
-            p.LeftUnit = lu;
+        auto setRight = [&](const char* name, const char* unit) {
+            p.RightName = name;
+            p.RightUnit = unit;
         };
-        auto phaseRule = [&] {
-            if (p.PhaseMode == 2) {
-                p.RightName = "Delay";
-                p.RightUnit = "sec";
-            } else if (p.PhaseMode == 0 || p.PhaseMode == 1) {
-                p.RightName = "Theta";
-                p.RightUnit = "Degrees";
-            }
-        };
-        auto waveformRule = [&](const char* quantity) {
-            if (e >= 0 && e <= 2) {
-                p.RightName.clear();
-                p.RightUnit.clear();
-            } else if (e == 3) {
-                p.RightName = "Im Wfm";
-                p.RightUnit = p.LeftUnit;
-            } else if (e == 4 || e == 5) {
-                p.RightName = "|Wfm|";
-                p.RightUnit = p.LeftUnit;
-            } else if (e >= 6 && e <= 8) {
-                p.RightName = quantity;
-                p.RightUnit = "dB";
-            }
-        };
-        // The six impedance forms; an entry beyond them clears the labels when clearUnknown.
-        auto impedance = [&](const char* zUnit, const char* yUnit, bool clearUnknown) {
-            switch (e) {
-                case 0: set("Z", zUnit, "Theta", "Degrees"); break;
-                case 1: set("Y", yUnit, "Theta", "Degrees"); break;
-                case 2: set("R", zUnit, "X", zUnit); break;
-                case 3: set("G", yUnit, "B", yUnit); break;
-                case 4: set("Log Z", "dB", "Theta", "Degrees"); break;
-                case 5: set("Log Y", "dB", "Theta", "Degrees"); break;
-                default:
-                    if (clearUnknown) set("", "", "", "");
+        switch (info->listKind) {
+            case ListKind::ImpedanceForms: {
+                const ImpedanceForm* form = FindImpedanceForm(e);
+                if (!form) {
+                    // An entry beyond the six forms clears the electrical impedance's labels.
+                    if (info->Is(PlotId::ElecImpedance)) {
+                        setLeft("", "");
+                        setRight("", "");
+                    }
                     break;
+                }
+                const char* unit = form->admittance ? axes.unitLog : axes.unit;  // Ohms or Siemens
+                setLeft(form->leftName, form->decibels ? "dB" : unit);
+                setRight(form->rightName, form->polar ? "Degrees" : unit);
+                break;
             }
-        };
-        const bool logEntry = (e == 2 || e == 5 || e == 8);
-        switch (n) {
-            case 11:
-                impedance("Ohms", "Siemens", true);
+            case ListKind::Scale: {
+                const bool linear = e == static_cast<int>(ScaleForm::Linear);
+                if (!linear && e != static_cast<int>(ScaleForm::Log)) break;
+                setLeft(linear ? axes.left : axes.leftLog, linear ? axes.unit : axes.unitLog);
+                if (axes.right == RightNames::Theta) setRight("Theta", "Degrees");
+                if (axes.right == RightNames::PhaseMode) {
+                    if (p.PhaseMode == 2)
+                        setRight("Delay", "sec");
+                    else if (p.PhaseMode == 0 || p.PhaseMode == 1)
+                        setRight("Theta", "Degrees");
+                }
                 break;
-            case 21:
-            case 41:
-            case 42:
-                impedance("Rayls", "Rayls^-1", false);
+            }
+            case ListKind::WaveformForms: {
+                const WaveformForm* form = FindWaveformForm(e);
+                const bool log = form && form->shape == WaveShape::LogEnvelope;
+                setLeft(log ? axes.leftLog : axes.left, log ? axes.unitLog : axes.unit);
+                if (form) {
+                    switch (form->second) {
+                        case WaveSecond::None:
+                            p.RightName.clear();
+                            p.RightUnit.clear();
+                            break;
+                        case WaveSecond::Imaginary:
+                            p.RightName = "Im Wfm";
+                            p.RightUnit = p.LeftUnit;
+                            break;
+                        case WaveSecond::Magnitude:
+                            p.RightName = "|Wfm|";
+                            p.RightUnit = p.LeftUnit;
+                            break;
+                        case WaveSecond::Spectrum:
+                            setRight(axes.leftLog, "dB");
+                            break;
+                    }
+                }
+                p.PeakUnit = axes.peakUnit;
                 break;
-            case 12:
-                if (e == 0) set("Vr/Vi", "V/V", "Theta", "Degrees");
-                if (e == 1) set("Vr/Vi", "dB", "Theta", "Degrees");
+            }
+            case ListKind::FaceLayers:
+            case ListKind::PiezoLayer:
+            case ListKind::BackLayers:
+                setLeft(axes.left, axes.unit);
                 break;
-            case 22:
-                if (e == 0) set("Pr/Pi", "Pa/Pa", "Theta", "Degrees");
-                if (e == 1) set("Pr/Pi", "dB", "Theta", "Degrees");
-                break;
-            case 13:
-            case 23:
-                if (e == 0) setLeft("Po/Pi", "W/W");
-                if (e == 1) setLeft("Po/Pi", "dB");
-                break;
-            case 15:
-            case 25:
-                if (e == 0) setLeft("Po/Pav", "W/W");
-                if (e == 1) setLeft("Po/Pav", "dB");
-                break;
-            case 14:
-                if (e == 0) setLeft("Po/Vi", "Pa/V");
-                if (e == 1) setLeft("Po/Vi", "dB");
-                if (e == 0 || e == 1) phaseRule();
-                break;
-            case 24:
-                if (e == 0) setLeft("Vo/Pi", "V/MPa");
-                if (e == 1) setLeft("Vo/Pi", "dB V/MPa");
-                if (e == 0 || e == 1) phaseRule();
-                break;
-            case 31:
-            case 32:
-                if (e == 0) setLeft("Vo/Vi", "V/V");
-                if (e == 1) setLeft("Vo/Vi", "dB");
-                if (e == 0 || e == 1) phaseRule();
-                break;
-            case 16:
-            case 17:
-                if (logEntry)
-                    setLeft("Po/Vi", "dB");
-                else
-                    setLeft(" Po/Vi", "Pa/V");
-                waveformRule("Po/Vi");
-                p.PeakUnit = "Pa/V";
-                break;
-            case 26:
-            case 27:
-                if (logEntry)
-                    setLeft("Vo/Pi", "dB V/MPa");
-                else
-                    setLeft("Vo/Pi", "V/MPa");
-                waveformRule("Vo/Pi");
-                p.PeakUnit = "V/MPa";
-                break;
-            case 33:
-            case 34:
-                if (logEntry)
-                    setLeft("Vo/Vi", "dB");
-                else
-                    setLeft(" Vo/Vi", "V/V");
-                waveformRule("Vo/Vi");
-                p.PeakUnit = "V/V";
-                break;
-            case 51:
-            case 52:
-            case 53:
-                setLeft("Velocity", "normalized");
-                break;
-            default:
+            case ListKind::None:
                 break;
         }
     });

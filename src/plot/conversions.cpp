@@ -6,11 +6,10 @@
 #include "model/session.h"
 #include "plot/axis_scaling.h"
 #include "plot/catalogue.h"
-#include "plot/checked.h"
 #include "plot/plot_log.h"
 #include "plot/preparation.h"
 #include "plot/statistics.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -19,8 +18,6 @@ namespace quellon {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 inline bool Finite(double v) { return std::isfinite(v); }
 
@@ -67,42 +64,33 @@ void ReImConvert(Session& s, int e) {
             if (r < 0) y -= Sgn(x) * 180;
             return y;
         };
+        const ImpedanceForm* form = FindImpedanceForm(e);
+        if (!form) return;  // no such entry: the data stay as they are
         for (int32_t i = 0; i <= n; ++i) {
             const double r = p.WorkData[i].re, x = p.WorkData[i].im;
             double y1 = 0, y2 = 0;
-            switch (e) {
-                case 0:
-                case 4:
-                    y1 = std::sqrt(r * r + x * x);
-                    y2 = phase(r, x);
-                    break;
-                case 1:
-                case 5: {
-                    double m = std::sqrt(r * r + x * x);
-                    if (m == 0) m = 1E-44;
-                    y1 = 1 / m;
-                    y2 = -phase(r, x);
-                    break;
-                }
-                case 2:
-                    y1 = r;
-                    y2 = x;
-                    break;
-                case 3: {
-                    double dd = r * r + x * x;
-                    if (dd == 0) dd = 1E-44;
-                    y1 = r / dd;
-                    y2 = -x / dd;
-                    break;
-                }
-                default:
-                    continue;
+            if (form->polar && !form->admittance) {
+                y1 = std::sqrt(r * r + x * x);
+                y2 = phase(r, x);
+            } else if (form->polar) {
+                double m = std::sqrt(r * r + x * x);
+                if (m == 0) m = 1E-44;
+                y1 = 1 / m;
+                y2 = -phase(r, x);
+            } else if (!form->admittance) {
+                y1 = r;
+                y2 = x;
+            } else {
+                double dd = r * r + x * x;
+                if (dd == 0) dd = 1E-44;
+                y1 = r / dd;
+                y2 = -x / dd;
             }
-            if (e == 4 || e == 5) y1 = 20 * log10(y1);
+            if (form->decibels) y1 = 20 * log10(y1);
             // R^2 + X^2 beyond the double range gives infinity; LimitPdata bounds it below.
             p.PlotData[i] = {y1, y2};
         }
-        if (e == 4 || e == 5) p.LogScale = kTrue;
+        if (form->decibels) p.LogScale = kTrue;
     });
     LimitPdata(s);
 }
@@ -111,16 +99,17 @@ void LinLogConvert(Session& s, int e, int factor) {
     Trapped(s.host, "LinLogConvert", "PLOTIT", [&] {
         auto& p = s.plot;
         const int32_t n = FreqPoints(s.design);
-        const bool insertionLoss = p.PlotNo == 32;
+        const PlotInfo* info = FindPlot(p.PlotNo);
+        const bool insertionLoss = info && info->extra == PlotExtra::InsertionLoss;
         for (int32_t i = 0; i <= n; ++i) {
             const double m = p.WorkData[i].re;
             // The insertion-loss statistics see the transfer magnitude, not the loss.
-            p.StatData[i] = insertionLoss ? ClassicDiv(1, m) : m;
+            p.StatData[i] = insertionLoss ? CheckedDiv(1, m) : m;
         }
         CFBWCalc(s, p.StatData, factor);
-        if (e == 0) {
+        if (e == static_cast<int>(ScaleForm::Linear)) {
             for (int32_t i = 0; i <= n; ++i) p.PlotData[i] = p.WorkData[i];
-        } else if (e == 1) {
+        } else if (e == static_cast<int>(ScaleForm::Log)) {
             for (int32_t i = 0; i <= n; ++i)
                 p.PlotData[i] = {factor * log10(p.WorkData[i].re), p.WorkData[i].im};
             p.LogScale = kTrue;
@@ -141,8 +130,10 @@ void WfmConvert(Session& s, int e, int n, const std::vector<double>& inph, const
         CheckSize(quad, t);
         if (dst.size() < static_cast<size_t>(t) || dst.size() < static_cast<size_t>(nf) + 1)
             Raise(kErrSubscript);
-        if (e < 0 || e > 8) return;
-        const bool logForm = (e == 2 || e == 5 || e == 8);
+        const WaveformForm* form = FindWaveformForm(e);
+        if (!form) return;
+        const bool logForm = form->shape == WaveShape::LogEnvelope;
+        const bool signedForm = form->shape == WaveShape::Signed;
         auto& stat = p.StatData;
 
         // The drawn pairs, and the pulse-width input: the linear envelope for the decibel forms,
@@ -150,37 +141,21 @@ void WfmConvert(Session& s, int e, int n, const std::vector<double>& inph, const
         for (int32_t i = 0; i < t; ++i) {
             const double a = inph[i], b = quad[i];
             if (!Finite(a) || !Finite(b)) Raise(kErrOverflow);
-            double y1, y2 = 0;
-            switch (e) {
-                case 0:
-                case 6:
-                    y1 = a;
-                    break;
-                case 3:
-                    y1 = a;
-                    y2 = b;
-                    break;
-                case 4:
-                case 5:
-                    y1 = std::sqrt(a * a + b * b);
-                    y2 = std::fabs(a);
-                    break;
-                default:
-                    y1 = std::sqrt(a * a + b * b);
-                    break;  // envelopes 1, 2, 7, 8
-            }
+            double y1 = signedForm ? a : std::sqrt(a * a + b * b), y2 = 0;
+            if (form->second == WaveSecond::Imaginary) y2 = b;
+            if (form->second == WaveSecond::Magnitude) y2 = std::fabs(a);
             if (!Finite(y1)) Raise(kErrOverflow);
             stat[i] = logForm ? y1 : std::fabs(y1);
             if (logForm) {
                 y1 = 20 * log10(y1);
-                if (e == 5) y2 = 20 * log10(y2);
+                if (form->second == WaveSecond::Magnitude) y2 = 20 * log10(y2);
             }
             dst[i] = {y1, y2};
         }
-        p.SecondTrace = ToFlag(e >= 3);
+        p.SecondTrace = ToFlag(form->second != WaveSecond::None);
         if (logForm) p.LogScale = kTrue;
 
-        if (e >= 6) {
+        if (form->second == WaveSecond::Spectrum) {
             // The spectrum over the frequency points; its statistics are computed on a copy so
             // that the pulse-width input above stays in StatData.
             std::vector<double>& spectrum = s.plot.SpectrumStat;
@@ -219,27 +194,13 @@ void VDispConvert(Session& s) {
         auto& p = s.plot;
         const Design& d = s.design;
         const int32_t nf = FreqPoints(d);
-        int slot;
-        switch (p.PlotNo) {
-            case 51:
-                slot = p.FaceDispSel;
-                break;
-            case 52:
-                slot = 0;
-                break;
-            case 53:
-                slot = p.BackDispSel;
-                break;
-            default:
-                return;
-        }
+        const PlotInfo* info = FindPlot(p.PlotNo);
+        const int slot = info ? DispersionSlot(*info, p) : -1;
+        if (slot < 0) return;
         const FreqArray& src = d.VelDispData.at(static_cast<size_t>(slot));
         for (int32_t i = 0; i <= nf; ++i) p.WorkData[i] = {Checked(src[i]), 0};
         PolarConvert(s, nf, p.WorkData, p.WorkData, 0);
-        if (p.PlotNo == 51) p.PlotTitle = "Velocity dispersion in face layer" + LeadingBlank(p.FaceDispSel);
-        if (p.PlotNo == 52) p.PlotTitle = "Velocity dispersion in piezoelectric layer";
-        if (p.PlotNo == 53)
-            p.PlotTitle = "Velocity dispersion in back layer" + LeadingBlank(p.BackDispSel - 11);
+        p.PlotTitle = PlotTitleOf(*info, p);
         for (int32_t i = 0; i <= nf; ++i) p.PlotData[i] = {p.WorkData[i].re, 0};
     });
 }
@@ -255,49 +216,34 @@ bool PlotConvertDataType(Session& s, int16_t n) {
         p.ShowPulseWidth = kFalse;
         p.ShowAtten = kFalse;
         const int e = p.PlotTypeListIndex;
-        switch (n) {
-            case 11:
-            case 21:
-            case 41:
-            case 42:
+        const PlotInfo* info = FindPlot(n);
+        const ListKind kind = info ? info->listKind : ListKind::None;
+        switch (kind) {
+            case ListKind::ImpedanceForms:
                 ReImConvert(s, e);
                 break;
-            case 12:
-            case 14:
-            case 22:
-            case 24:
-            case 31:
-            case 32:
-                LinLogConvert(s, e, 20);
+            case ListKind::Scale:
+                LinLogConvert(s, e, info->decibelFactor);
                 break;
-            case 13:
-            case 15:
-            case 23:
-            case 25:
-                LinLogConvert(s, e, 10);
+            case ListKind::WaveformForms:
+                if (info->convolve) {
+                    WfmConvert(s, e, n, g.ImpulseRe, g.ImpulseIm, g.ImpulseSpecDb, p.ImpulseData);
+                    p.ImpulsePeak = p.PeakAmpl;
+                    WfmConvert(s, e, n, s.design.ExciteWfm, g.ExciteIm, g.ExciteSpecDb, p.ExciteData);
+                    WfmConvert(s, e, n, g.ExcRespRe, g.ExcRespIm, g.ExcRespSpecDb, p.PlotData);
+                } else {
+                    WfmConvert(s, e, n, g.ImpulseRe, g.ImpulseIm, g.ImpulseSpecDb, p.PlotData);
+                }
                 break;
-            case 16:
-            case 26:
-            case 33:
-                WfmConvert(s, e, n, g.ImpulseRe, g.ImpulseIm, g.ImpulseSpecDb, p.PlotData);
-                break;
-            case 17:
-            case 27:
-            case 34:
-                WfmConvert(s, e, n, g.ImpulseRe, g.ImpulseIm, g.ImpulseSpecDb, p.ImpulseData);
-                p.ImpulsePeak = p.PeakAmpl;
-                WfmConvert(s, e, n, s.design.ExciteWfm, g.ExciteIm, g.ExciteSpecDb, p.ExciteData);
-                WfmConvert(s, e, n, g.ExcRespRe, g.ExcRespIm, g.ExcRespSpecDb, p.PlotData);
-                break;
-            case 51:
-            case 52:
-            case 53:
+            case ListKind::FaceLayers:
+            case ListKind::PiezoLayer:
+            case ListKind::BackLayers:
                 VDispConvert(s);
                 break;
-            default:
+            case ListKind::None:
                 break;
         }
-        if (n == 12 || n == 22) {
+        if (info && !info->statistics) {
             // No statistics for reflection coefficients.
             p.ShowCFBW = kFalse;
             p.ShowAtten = kFalse;

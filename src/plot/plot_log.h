@@ -1,7 +1,7 @@
-// The plot engine's decimal logarithm with its by-reference argument: ln(x) / ln(10) as the
-// classic program computes it (PlotLog10), not a library log10. At exact powers of ten it comes
-// out a hair below the integer (log10(1000) is 2.9999999999999996); the axis multipliers depend
-// on that.
+// The plot engine's decimal logarithm with its by-reference argument: ln(x) / ln(10) (PlotLog10),
+// not a library log10. At exact powers of ten it comes out a hair below the integer (log10(1000)
+// is 2.9999999999999996); the axis multipliers and the stored designs' reference plots are
+// defined by that.
 #pragma once
 
 #include "signal/log10.h"

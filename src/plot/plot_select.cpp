@@ -6,12 +6,11 @@
 #include "model/session.h"
 #include "model/settings_file.h"
 #include "plot/catalogue.h"
-#include "plot/checked.h"
 #include "plot/conversions.h"
 #include "plot/preparation.h"
-#include "signal/classic_math.h"
 #include "signal/convolve.h"
 #include "signal/waveform.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -19,20 +18,20 @@ namespace quellon {
 
 namespace {
 
-const FreqArray& Slot(const Design& d, int slot) { return d.VelDispData.at(static_cast<size_t>(slot)); }
-
 // (A conj(B)) / |B|^2: the reflection coefficient A / B without a guard against B = 0.
 Cpx Ratio(double are, double aim, double bre, double bim) {
     const double pre = are * bre + aim * bim;
     const double pim = aim * bre - are * bim;
     const double b2 = bre * bre + bim * bim;
-    return {ClassicDiv(pre, b2), ClassicDiv(pim, b2)};
+    return {CheckedDiv(pre, b2), CheckedDiv(pim, b2)};
 }
 
 void CopySource(Session& s, const PlotInfo& info, int32_t n) {
     const Design& d = s.design;
     auto& w = s.plot.WorkData;
     auto put = [&](int32_t i, double re, double im) { w[i] = {Checked(re), Checked(im)}; };
+    const int slot = DispersionSlot(info, s.plot);
+    const FreqArray* dispersion = slot < 0 ? nullptr : &d.VelDispData.at(static_cast<size_t>(slot));
     for (int32_t i = 0; i <= n; ++i) {
         switch (info.source) {
             case PlotSource::ZinElec:
@@ -79,13 +78,9 @@ void CopySource(Session& s, const PlotInfo& info, int32_t n) {
                 put(i, d.LoadBackRe[i], d.LoadBackIm[i]);
                 break;
             case PlotSource::DispFace:
-                put(i, Slot(d, s.plot.FaceDispSel)[i], 0);
-                break;
             case PlotSource::DispPiezo:
-                put(i, Slot(d, 0)[i], 0);
-                break;
             case PlotSource::DispBack:
-                put(i, Slot(d, s.plot.BackDispSel)[i], 0);
+                put(i, (*dispersion)[i], 0);
                 break;
         }
     }
@@ -107,7 +102,7 @@ void RxPowerRatio(Session& s, int32_t n) {
     const Design& d = s.design;
     auto& w = s.plot.WorkData;
     const double k =
-        ClassicDiv(4E-12, d.FaceArea.at(static_cast<size_t>(d.NumFaceLayers)) * d.ElementArea * d.RcvrZ);
+        CheckedDiv(4E-12, d.FaceArea.at(static_cast<size_t>(d.NumFaceLayers)) * d.ElementArea * d.RcvrZ);
     for (int32_t i = 0; i <= n; ++i)
         w[i] = {Checked((w[i].re * w[i].re + w[i].im * w[i].im) * k * d.LoadFrontRe[i]), 0};
 }
@@ -121,17 +116,17 @@ void InsertionLoss(Session& s, int32_t n) {
     }
 }
 
-// The list entry PlotSelect chooses for plot n.
+// The list entry PlotSelect chooses for plot n: the remembered one, or the selected layer.
 int RememberedEntry(const PlotState& p, int n) {
     if (HasRememberedListIndex(n)) return p.PlotListIndex[static_cast<size_t>(n)];
-    if (n == 51) return p.FaceDispSel - 1;
-    if (n == 53) return p.BackDispSel - 12;
+    if (IsPlot(n, PlotId::DispFace)) return p.FaceDispSel - 1;
+    if (IsPlot(n, PlotId::DispBack)) return p.BackDispSel - (kBackDispSlotBase + 1);
     return 0;
 }
 
 }  // namespace
 
-void PlotTypeLoad(Session& s, int16_t kind) {
+void PlotTypeLoad(Session& s, ListKind kind) {
     Trapped(s.host, "PlotTypeLoad", "PLOTIT", [&] {
         s.plot.PlotTypeList.clear();
         s.plot.PlotTypeListIndex = -1;
@@ -157,7 +152,9 @@ bool PlotSelect(Session& s, int16_t& n) {
     Trapped(s.host, "PlotSelect", "PLOTIT", [&] {
         // The dispersion views need a layer; the window disables them without one and shows the
         // piezoelectric layer instead.
-        if ((n == 51 && d.NumFaceLayers < 1) || (n == 53 && d.NumBackLayers < 1)) n = 52;
+        if ((IsPlot(n, PlotId::DispFace) && d.NumFaceLayers < 1) ||
+            (IsPlot(n, PlotId::DispBack) && d.NumBackLayers < 1))
+            n = PlotNumber(PlotId::DispPiezo);
         p.PlotNo = n;
         if (n != p.LastPlotNo) p.AmplAuto = kTrue;
         p.LastPlotNo = n;
@@ -166,7 +163,7 @@ bool PlotSelect(Session& s, int16_t& n) {
 
         const PlotInfo* info = FindPlot(n);
         if (!info) {
-            PlotTypeLoad(s, 0);
+            PlotTypeLoad(s, ListKind::None);
             Raise(kErrInvalidCall);
         }
         PlotTypeLoad(s, info->listKind);
@@ -174,13 +171,13 @@ bool PlotSelect(Session& s, int16_t& n) {
         const int32_t nf = d.NumFreqPoints;
         if (nf < 0 || nf > kMaxFreqPoints) Raise(kErrSubscript);
 
-        if (n == 51) {
+        if (info->Is(PlotId::DispFace)) {
             if (d.NumFaceLayers < p.FaceDispSel) p.FaceDispSel = d.NumFaceLayers;
             if (p.FaceDispSel < 1) p.FaceDispSel = 1;
-        } else if (n == 53) {
-            if (d.NumBackLayers + 11 < p.BackDispSel)
-                p.BackDispSel = static_cast<int16_t>(d.NumBackLayers + 11);
-            if (p.BackDispSel < 12) p.BackDispSel = 12;
+        } else if (info->Is(PlotId::DispBack)) {
+            if (d.NumBackLayers + kBackDispSlotBase < p.BackDispSel)
+                p.BackDispSel = static_cast<int16_t>(d.NumBackLayers + kBackDispSlotBase);
+            if (p.BackDispSel < kBackDispSlotBase + 1) p.BackDispSel = kBackDispSlotBase + 1;
         }
 
         const bool keepsWork = info->waveform;  // only a time response can be cancelled
@@ -214,9 +211,7 @@ bool PlotSelect(Session& s, int16_t& n) {
             if (info->convolve) Convolve(s);
         }
 
-        p.PlotTitle = info->title;
-        if (n == 51) p.PlotTitle += LeadingBlank(p.FaceDispSel);
-        if (n == 53) p.PlotTitle += LeadingBlank(p.BackDispSel - 11);
+        p.PlotTitle = PlotTitleOf(*info, p);
         if (!info->secondTrace) p.SecondTrace = kFalse;
 
         entry = RememberedEntry(p, n);
@@ -252,10 +247,10 @@ bool PlotTypeChosen(Session& s, int index) {
         const int n = p.PlotNo;
         if (HasRememberedListIndex(n))
             p.PlotListIndex[static_cast<size_t>(n)] = static_cast<int16_t>(index);
-        else if (n == 51)
+        else if (IsPlot(n, PlotId::DispFace))
             p.FaceDispSel = static_cast<int16_t>(index + 1);
-        else if (n == 53)
-            p.BackDispSel = static_cast<int16_t>(index + 12);
+        else if (IsPlot(n, PlotId::DispBack))
+            p.BackDispSel = static_cast<int16_t>(index + kBackDispSlotBase + 1);
         if (p.WriteSettingsOnChange && !s.SettingsPath.empty()) writePzSetup(s);
     });
     if (!ok) return false;

@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "model/session.h"
+#include "plot/catalogue.h"
 
 namespace quellon {
 
-// Clears the plot-type list and fills it with the entries of a list kind (1..6; any other kind
-// leaves it empty). No entry is selected afterwards.
-void PlotTypeLoad(Session& s, int16_t kind);
+// Clears the plot-type list and fills it with the entries of a list kind (ListKind::None leaves it
+// empty). No entry is selected afterwards.
+void PlotTypeLoad(Session& s, ListKind kind);
 
 // Selects plot n (callers pass PlotNo; n becomes PlotNo). Returns true when the plot was
 // prepared and its list entry chosen and converted without a reported error. When the user

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "model/session.h"
-#include "plot/checked.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 
 namespace quellon {
@@ -15,16 +14,6 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kHalfPi = 1.570796326794895;
 constexpr double kDegPerRad = 57.2957795131;
-
-int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-// base ^ exponent with the classic run-time errors instead of NaN or infinity.
-double ClassicPow(double base, double exponent) {
-    if (base == 0 && exponent < 0) Raise(kErrInvalidCall);
-    double r = std::pow(base, exponent);
-    if (std::isnan(r)) Raise(kErrInvalidCall);
-    return Checked(r);
-}
 
 // Number of frequency steps, checked against the fixed capacity of the frequency arrays.
 int32_t CheckedFreqPoints(const Design& d) {
@@ -41,10 +30,10 @@ void AttenCalc(Session& s, int factor, int passes) {
         const int32_t n = CheckedFreqPoints(d);
         auto& w = s.plot.WorkData;
         for (int32_t i = 0; i <= n; ++i) {
-            double f = ClassicDiv((d.FreqHigh - d.FreqLow) * i, n) + d.FreqLow;
-            double ratio = ClassicDiv(f, d.AttenFreq);
-            double att = ClassicPow(ratio, d.AttenExp) * (-passes) * d.AttenLength * d.AttenRate;
-            double g = ClassicPow(10.0, att / factor);
+            double f = CheckedDiv((d.FreqHigh - d.FreqLow) * i, n) + d.FreqLow;
+            double ratio = CheckedDiv(f, d.AttenFreq);
+            double att = CheckedPow(ratio, d.AttenExp) * (-passes) * d.AttenLength * d.AttenRate;
+            double g = CheckedPow(10.0, att / factor);
             w[i].re = Checked(w[i].re * g);
             w[i].im = Checked(w[i].im * g);
         }

@@ -34,8 +34,8 @@ public:
         double x1, y1, x2, y2;
     };
 
-    // A device of width x height units at the given resolution (defaults: the window picture of
-    // the classic layout, 609 x 425 pixels at 96 dpi).
+    // A device of width x height units at the given resolution (defaults: the main window's plot
+    // picture at its design size, 609 x 425 pixels at 96 dpi).
     explicit RecordingSurface(SurfaceKind kind, double width = 609, double height = 425, double dpi = 96);
 
     std::vector<LineRec> lines;

@@ -6,7 +6,7 @@
 
 #include "model/session.h"
 #include "plot/plot_log.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -85,11 +85,11 @@ void CFBWCalc(Session& s, const std::vector<double>& data, int factor) {
             float low, high;
             CrossLevel(data, 0, n, p * mx, low, high);
             if (low > high) continue;  // no point above the level: no centre frequency or band
-            const double fl = ClassicDiv(low * step + d.FreqLow, d.FreqUnitScale);
-            const double fh = ClassicDiv(high * step + d.FreqLow, d.FreqUnitScale);
+            const double fl = CheckedDiv(low * step + d.FreqLow, d.FreqUnitScale);
+            const double fh = CheckedDiv(high * step + d.FreqLow, d.FreqUnitScale);
             const double sum = fl + fh;
             const char* pattern = sum >= 100 ? "0.00" : "0.000";
-            const double percent = ClassicDiv((fh - fl) * 200, sum);
+            const double percent = CheckedDiv((fh - fl) * 200, sum);
             t[r][1] = Format(sum / 2, pattern);
             t[r][2] = Format(fh - fl, pattern);
             t[r][3] = Format(percent, "0.00");
@@ -119,7 +119,7 @@ void PulseWidthCalc(Session& s, const std::vector<double>& data) {
             float t1, t2;
             CrossLevel(data, 0, npts / 2, p * peak, t1, t2);
             if (t1 > t2) continue;  // the first half of the record never rises above the level
-            const double width = ClassicDiv(t2, perSample) - ClassicDiv(t1, perSample);
+            const double width = CheckedDiv(t2, perSample) - CheckedDiv(t1, perSample);
             t[r][1] = Format(width, "0.000");
         }
         if (std::fabs(peak) > FLT_MAX) Raise(kErrOverflow);

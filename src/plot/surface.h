@@ -28,7 +28,7 @@ struct Colour {
 inline constexpr Colour kBlack{0, 0, 0};
 inline constexpr Colour kWhite{255, 255, 255};
 inline constexpr Colour kBlue{0, 0, 255};
-inline constexpr Colour kCyan{0, 255, 255};  // colour 3 of the classic 16-colour palette
+inline constexpr Colour kCyan{0, 255, 255};  // the cursor colour: in XOR mode on white it shows red
 
 struct PointD {
     double x = 0, y = 0;

@@ -6,7 +6,7 @@
 #include "model/file_utils.h"
 #include "model/session.h"
 #include "plot/catalogue.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "util/error.h"
 #include "util/format.h"
 #include "util/list_io.h"
@@ -41,13 +41,13 @@ Columns ColumnsOf(const Session& s) {
         c.xName = "Time";
         c.xUnit = p.TimeUnitName;
         c.x0 = 0;
-        c.dx = ClassicDiv(1, s.sig.SampleFreq * p.TimeUnitScale);
+        c.dx = CheckedDiv(1, s.sig.SampleFreq * p.TimeUnitScale);
     } else {
         c.count = d.NumFreqPoints;
         c.xName = "Frequency";
         c.xUnit = d.FreqUnitName;
-        c.x0 = ClassicDiv(d.FreqLow, d.FreqUnitScale);
-        c.dx = ClassicDiv(d.FreqHigh - d.FreqLow, static_cast<double>(d.FreqUnitScale) * d.NumFreqPoints);
+        c.x0 = CheckedDiv(d.FreqLow, d.FreqUnitScale);
+        c.dx = CheckedDiv(d.FreqHigh - d.FreqLow, static_cast<double>(d.FreqUnitScale) * d.NumFreqPoints);
     }
     if (c.count < 0 || static_cast<size_t>(c.count) > p.PlotData.size()) Raise(kErrSubscript);
     c.leftName = p.LeftName;

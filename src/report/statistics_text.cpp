@@ -2,7 +2,7 @@
 #include "report/statistics_text.h"
 
 #include "model/session.h"
-#include "signal/classic_math.h"
+#include "util/checked_math.h"
 #include "util/format.h"
 
 namespace quellon {
@@ -13,7 +13,7 @@ AttenLabels AttenLabelTexts(const Session& s) {
     if (!(IsTrue(s.plot.ShowAtten) && IsTrue(d.AttenEnable))) return l;
     l.length = "Path length " + Format(d.AttenLength, "0.000") + " cm";
     l.rate = "Atten rate " + Format(d.AttenRate, "0.000") + " dB/cm";
-    l.freq = "Atten freq " + Format(ClassicDiv(d.AttenFreq, d.FreqUnitScale), "0.000 ") + d.FreqUnitName;
+    l.freq = "Atten freq " + Format(CheckedDiv(d.AttenFreq, d.FreqUnitScale), "0.000 ") + d.FreqUnitName;
     l.exponent = "Exponent " + Format(d.AttenExp, "0.000");
     return l;
 }

@@ -21,7 +21,7 @@ PictureFormat PictureFormatOf(const std::string& path) {
     return PictureFormat::Unknown;
 }
 
-double ClassicPictureDpi(QSize size) {
+double WindowPictureDpi(QSize size) {
     const double scale = std::min(size.width() / 609.0, size.height() / 425.0);
     return 96.0 * std::clamp(scale, 0.75, 16.0);
 }

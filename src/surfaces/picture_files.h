@@ -15,10 +15,10 @@ enum class PictureFormat { Png, Pdf, Svg, Unknown };
 // The format named by a file's extension (.png, .pdf, .svg; any case).
 PictureFormat PictureFormatOf(const std::string& path);
 
-// The resolution at which a picture of this size has the proportions of the classic window picture
-// (609 x 425 pixels at 96 dpi): texts keep their size relative to the plot, so a large image
-// looks like the window's picture, only sharper.
-double ClassicPictureDpi(QSize size);
+// The resolution at which a picture of this size has the proportions of the main window's plot
+// picture at its design size (609 x 425 pixels at 96 dpi): texts keep their size relative to the
+// plot, so a large image looks like the window's picture, only sharper.
+double WindowPictureDpi(QSize size);
 
 // Draws with draw() on a surface of the given kind, size (pixels, or units of 1/dpi inch for
 // PDF and SVG) and resolution, and writes the file. Raster pictures reduce long traces to what

@@ -25,6 +25,7 @@
 #include "ui/core_bridge.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
+#include "ui/live_recalc.h"
 #include "ui/main_layout.h"
 #include "ui/plot_picture.h"
 #include "util/error.h"
@@ -87,6 +88,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     BuildMenus();
     BuildControls();
     InstallCoreCommands();
+    InstallInputDialogs();
     RefreshEnabled();
     SetWindowTitleText("Quellon DURI: Untitled");
 }
@@ -495,6 +497,7 @@ void MainWindow::EnableItems(bool state) {
     Trapped(s_.host, "EnableItems", kModule, [&] {
         dataValid_ = state;
         s_.DataValid = state;
+        if (live_) live_->DesignReset();
         if (state) {
             SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
             txtEdit_->setPlainText(QString::fromStdString(s_.design.DesignTitle));

@@ -25,6 +25,7 @@ class QToolButton;
 namespace quellon::ui {
 
 class PlotPicture;
+class LiveRecalc;
 
 // The wait cursor for the life of a scope, restored however the scope ends.
 class WaitCursor {
@@ -49,6 +50,8 @@ public:
     ~MainWindow() override;
 
     Session& session() { return s_; }
+    // The input dialogs' live previews and the recalculation after each change.
+    LiveRecalc& live() { return *live_; }
 
     // The load sequence: settings, not-valid state, size and place, grids.
     void Load();
@@ -135,6 +138,8 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
+    friend class LiveRecalc;  // previews select and redraw the plot as Recalc does
+
     struct Command {
         QAction* action = nullptr;
         std::function<void()> run;
@@ -156,6 +161,7 @@ private:
 
     void BuildControls();
     void InstallCoreCommands();  // hooks and commands that call into the core
+    void InstallInputDialogs();  // the Input menu's dialogs and the live recalculation
     void LoadSettings();
     void BuildMenus();
     QAction* AddEntry(QMenu* menu, const QString& name, const QString& caption, bool needsDesign = true);
@@ -219,6 +225,7 @@ private:
     QPushButton* findMin_ = nullptr;
     QPlainTextEdit* txtEdit_ = nullptr;
     HelpWindow* help_ = nullptr;
+    LiveRecalc* live_ = nullptr;
 };
 
 }  // namespace quellon::ui

@@ -280,8 +280,19 @@ std::string RenderSection(double a, const Picture& pic, bool& roundedZero) {
 void SetDisplayDecimalSeparator(char c) { gDecimalSeparator = c; }
 char DisplayDecimalSeparator() { return gDecimalSeparator; }
 
+static const char* NonFiniteText(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
+    return nullptr;
+}
+
 char* GeneralChars(char* out, double v, GeneralKind kind) {
-    if (v == 0.0 || !std::isfinite(v)) {
+    if (const char* t = NonFiniteText(v)) {
+        const size_t n = std::strlen(t);
+        std::memcpy(out, t, n);
+        return out + n;
+    }
+    if (v == 0.0) {
         *out++ = '0';
         return out;
     }
@@ -291,8 +302,11 @@ char* GeneralChars(char* out, double v, GeneralKind kind) {
         return out;
     }
     if (single && !std::isfinite(static_cast<float>(v))) {
-        *out++ = '0';
-        return out;
+        // Beyond the single range: a single-precision variable holding it would be infinite.
+        const char* t = v < 0 ? "-Inf" : "Inf";
+        const size_t n = std::strlen(t);
+        std::memcpy(out, t, n);
+        return out + n;
     }
     char buf[64];
     std::to_chars_result r;
@@ -378,8 +392,10 @@ std::string LeadingBlank(double value) {
 }
 
 std::string Format(double value, std::string_view pattern) {
+    // A value that is not a number shows as such whatever the picture: a wrong value must never
+    // read like a plausible one.
+    if (const char* t = NonFiniteText(value)) return t;
     if (pattern.empty()) return GeneralNumber(value);
-    if (std::isnan(value)) value = 0.0;
     auto sections = SplitSections(pattern);
     bool negative = value < 0;
     double a = std::fabs(value);

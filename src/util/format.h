@@ -6,7 +6,8 @@
 
 namespace quellon {
 
-// Classic picture formatting: "0" a required digit, "#" an optional digit, "." the decimal point,
+// Picture formatting: a picture describes the text of a number by placeholders. "0" a required digit, "#" an
+// optional digit, "." the decimal point,
 // "," (between digit placeholders) thousands grouping, "%" percent, "E+00"/"E-00" an exponent, any
 // other character literal text ("#0.000 MRayls"); "\x" and "..." quote literal text; up to three
 // sections "positive;negative;zero". Rounds half away from zero on the 15-digit decimal value.
@@ -17,19 +18,21 @@ namespace quellon {
 // most as many digits as it has placeholders and at least as many as it has "0" placeholders
 // ("##0.##0": one to three decimals). The decimal point is left out when no fraction digit is
 // shown ("0.####" shows 3 as "3"), and a value that rounds to zero shows no minus sign.
-// An empty pattern gives GeneralNumber(value).
+// An empty pattern gives GeneralNumber(value). A value that is not finite gives "NaN", "Inf" or
+// "-Inf" whatever the picture, so that it can never pass for a number.
 std::string Format(double value, std::string_view pattern);
 
 // The general numeric-to-text conversion: shortest form with up to 15 significant digits, no
 // thousands separator, exponent form "1E-06"/"2.5E+20" when the decimal exponent is below -4 or at
 // least 15, a leading "0" before the point of magnitudes below 1 ("0.5"), no leading blank. Uses the
-// display decimal separator.
+// display decimal separator. Non-finite values give "NaN", "Inf" and "-Inf".
 std::string GeneralNumber(double value);
 // The same for single-precision values: up to 7 significant digits, exponent form from 1E+07 on
-// ("2.5E+07").
+// ("2.5E+07"); a value beyond the single range gives "Inf" or "-Inf".
 std::string GeneralSingle(float value);
 
-// The same with a leading blank for non-negative values (the classic Str form): " 3", "-3".
+// The same with a leading blank where a minus sign would stand for a non-negative value: " 3", "-3",
+// " Inf", " NaN". Counts and layer numbers in titles and lists use it.
 std::string LeadingBlank(double value);
 
 // Text of an entry field as a number: empty or non-numeric text gives 0, without an error. Accepts
@@ -51,7 +54,7 @@ enum class GeneralKind {
 };
 constexpr int kGeneralCharsMax = 32;  // room GeneralChars needs
 // Writes the general text of v ("." as decimal point) at out and returns the end. Non-finite
-// values give "0" (callers that must not lose them check first).
+// values give "NaN", "Inf" or "-Inf" (the list-output writer refuses them before it gets here).
 char* GeneralChars(char* out, double v, GeneralKind kind);
 
 }  // namespace quellon

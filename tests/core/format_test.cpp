@@ -87,10 +87,36 @@ TEST(Format, PictureTable) {
         EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " with \"" << c.pattern << "\"";
 }
 
-TEST(Format, EmptyPatternIsGeneralAndNonFiniteIsSafe) {
-    EXPECT_EQ(Format(2.5, ""), "2.5");
-    EXPECT_EQ(Format(std::numeric_limits<double>::quiet_NaN(), "0.00"), "0.00");
-    EXPECT_EQ(Format(std::numeric_limits<double>::infinity(), "0.00"), "0.00");
+TEST(Format, EmptyPatternIsGeneral) { EXPECT_EQ(Format(2.5, ""), "2.5"); }
+
+// A value that is not a number must never read like one: every text form shows it by name.
+TEST(Format, NonFiniteValuesAreShownByName) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char* text;
+        const char* leadingBlank;
+    } cases[] = {{nan, "NaN", " NaN"}, {inf, "Inf", " Inf"}, {-inf, "-Inf", "-Inf"}};
+    for (const auto& c : cases) {
+        for (const char* pattern :
+             {"", "0.00", "##0.##0", "0.00000E+00", "#0.000 MRayls", "0.0;(0.0);\"zero\"", "0%"})
+            EXPECT_EQ(Format(c.value, pattern), c.text) << "\"" << pattern << "\"";
+        EXPECT_EQ(GeneralNumber(c.value), c.text);
+        EXPECT_EQ(GeneralSingle(static_cast<float>(c.value)), c.text);
+        EXPECT_EQ(LeadingBlank(c.value), c.leadingBlank);
+        char buf[kGeneralCharsMax];
+        for (GeneralKind k : {GeneralKind::Display15, GeneralKind::DisplaySingle, GeneralKind::FileDouble,
+                              GeneralKind::FileSingle})
+            EXPECT_EQ(std::string(buf, GeneralChars(buf, c.value, k)), c.text);
+    }
+    // A double beyond the single range, shown as a single-precision value.
+    char buf[kGeneralCharsMax];
+    EXPECT_EQ(std::string(buf, GeneralChars(buf, -1e300, GeneralKind::DisplaySingle)), "-Inf");
+    // The separator of the user's locale does not touch the names.
+    SetDisplayDecimalSeparator(',');
+    EXPECT_EQ(Format(nan, "0.00"), "NaN");
+    SetDisplayDecimalSeparator('.');
 }
 
 TEST(Format, DisplaySeparatorFollowsTheUserLocale) {
@@ -127,7 +153,6 @@ TEST(Format, GeneralNumberTable) {
         {8.85e-12, "8.85E-12"},
     };
     for (auto [v, s] : cases) EXPECT_EQ(GeneralNumber(v), s) << v;
-    EXPECT_EQ(GeneralNumber(std::numeric_limits<double>::infinity()), "0");
 }
 
 TEST(Format, GeneralSingleAndLeadingBlank) {

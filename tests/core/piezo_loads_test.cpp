@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "model/loads.h"
 #include "model/piezo_constants.h"
 #include "model/session.h"
+#include "util/format.h"
 #include "util/host.h"
 
 namespace quellon {
@@ -73,7 +75,7 @@ TEST(Piezo, AFailingStepKeepsWhatWasComputed) {
     Session s(host);
     Design& d = s.design;
     OneLayer(d);
-    d.PZMatl[1].TanDe = 0;  // a design file may carry it
+    d.ElementArea = 0;  // the loss term divides by a clamped capacitance of 0
     d.PiezoLossTerm[1] = 123;
     d.PiezoTransRatio[1] = 456;
     EXPECT_FALSE(PiezoConstants(s));
@@ -81,15 +83,40 @@ TEST(Piezo, AFailingStepKeepsWhatWasComputed) {
     EXPECT_EQ(host.boxes[0].title, "ERROR in PiezoConstants of CALCS");
     EXPECT_EQ(host.boxes[0].text, "Error: 11. Division by zero");
     EXPECT_DOUBLE_EQ(d.PiezoFp[1], 2000000.0);
-    EXPECT_DOUBLE_EQ(d.PiezoC0[1], 8.85e-10);
+    EXPECT_EQ(d.PiezoC0[1], 0.0);
     EXPECT_EQ(d.PiezoLossTerm[1], 123);
     EXPECT_EQ(d.PiezoTransRatio[1], 456);
 
+    d.ElementArea = 1e-4;
     d.PiezoThick[1] = 0;
     host.boxes.clear();
     EXPECT_FALSE(PiezoConstants(s));
     EXPECT_EQ(host.boxes[0].text, "Error: 11. Division by zero");
     EXPECT_DOUBLE_EQ(d.PiezoFp[1], 2000000.0);
+}
+
+// tan delta e = 0 or tan delta m = 0 is a lossless material, which a design file may carry: no
+// error, an infinite loss term and quality factor, and every other constant as with losses.
+TEST(Piezo, LosslessMaterialIsNoError) {
+    const struct { double tanDe, tanDm; } cases[] = {{0, 0.01}, {0.02, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        ScriptedHost host;
+        Session s(host);
+        Design& d = s.design;
+        OneLayer(d);
+        d.PZMatl[1].TanDe = c.tanDe;
+        d.PZMatl[1].TanDm = c.tanDm;
+        EXPECT_TRUE(PiezoConstants(s)) << c.tanDe << " " << c.tanDm;
+        EXPECT_TRUE(PiezoLayers(s));
+        EXPECT_TRUE(host.boxes.empty());
+        const double h = 0.5 * 4000 * std::sqrt(7500 / (1000 * 8.85e-12));
+        EXPECT_DOUBLE_EQ(d.PiezoTransRatio[1], h / (2000000.0 * 6.28318530717958 * 7500.0 * 4000 * 1e-4));
+        if (c.tanDe == 0) {
+            EXPECT_EQ(d.PiezoLossTerm[1], std::numeric_limits<double>::infinity());
+        }
+        EXPECT_EQ(Format(QualityFactor(d.PZMatl[1].TanDe), "0.0"), c.tanDe == 0 ? "Inf" : "50.0");
+        EXPECT_EQ(Format(QualityFactor(d.PZMatl[1].TanDm), "0.0"), c.tanDm == 0 ? "Inf" : "100.0");
+    }
 }
 
 TEST(Loads, RealAndComplexMedia) {

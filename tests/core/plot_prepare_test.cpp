@@ -3,16 +3,56 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "plot/plot_select.h"
 #include "plot/preparation.h"
 #include "plot_test_support.h"
+#include "util/checked_math.h"
 
 namespace quellon {
 namespace {
 
 using testing_support::DesignShape;
 using testing_support::TestSession;
+
+// The error number a step raises, 0 when it raises none.
+int ErrorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const QuellonError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// The preparation steps raise instead of passing on a value that is not a finite number.
+TEST(CheckedMath, RaisesInsteadOfNonFiniteResults) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int error;
+    } cases[] = {
+        {"1 / 0", [] { CheckedDiv(1, 0); }, kErrDivZero},
+        {"0 / 0", [] { CheckedDiv(0, 0); }, kErrOverflow},
+        {"1E300 / 1E-300", [] { CheckedDiv(1e300, 1e-300); }, kErrOverflow},
+        {"6 / 3", [] { EXPECT_EQ(CheckedDiv(6, 3), 2); }, 0},
+        {"0 ^ -1", [] { CheckedPow(0, -1); }, kErrInvalidCall},
+        {"-8 ^ 0.5", [] { CheckedPow(-8, 0.5); }, kErrInvalidCall},
+        {"10 ^ 400", [] { CheckedPow(10, 400); }, kErrOverflow},
+        {"-8 ^ 2", [] { EXPECT_EQ(CheckedPow(-8, 2), 64); }, 0},
+        {"infinity", [inf] { Checked(inf); }, kErrOverflow},
+        {"1E39 in single precision", [] { CheckedSingle(1e39); }, kErrOverflow},
+        {"-1E38 in single precision", [] { EXPECT_EQ(CheckedSingle(-1e38), -1e38f); }, 0},
+        {"3E9 in 32 bits", [] { CheckedLong(3e9); }, kErrOverflow},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.step), c.error) << c.what;
+    EXPECT_EQ(Sgn(-0.5), -1);
+    EXPECT_EQ(Sgn(0.0), 0);
+    EXPECT_EQ(Sgn(std::numeric_limits<double>::quiet_NaN()), 0);
+}
 
 TEST(PolarConvert, MagnitudeAndPhaseInDegrees) {
     TestSession t;
@@ -100,7 +140,7 @@ TEST(PhaseDelay, DelayOfALinearPhaseAndItsEdges) {
     EXPECT_TRUE(t.host.boxes.empty());
 }
 
-TEST(PhaseDelay, ZeroBandIsTheClassicError) {
+TEST(PhaseDelay, ZeroBandIsDivisionByZero) {
     TestSession t;
     t.s.design.FreqHigh = t.s.design.FreqLow;
     t.s.plot.PhaseMode = 2;
@@ -183,7 +223,7 @@ TEST(PlotSelectPreparation, PowerRatiosInsertionLossAndReflection) {
     for (const auto& b : t.host.boxes) ADD_FAILURE() << b.title << ": " << b.text;
     t.host.boxes.clear();
 
-    // Z = -XmtrZ makes the denominator zero: the classic error, nothing selected.
+    // Z = -XmtrZ makes the denominator zero: an error report, nothing selected.
     d.ZinElecRe[2] = -50;
     const std::string titleBefore = t.s.plot.PlotTitle;
     n = 12;

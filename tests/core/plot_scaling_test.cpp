@@ -1,8 +1,12 @@
 // Axis scaling: nice numbers, limits, multipliers, automatic ranges and the x window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "plot/axis_scaling.h"
+#include "plot/catalogue.h"
 #include "plot/plot_log.h"
+#include "plot/plot_select.h"
 #include "plot_test_support.h"
 
 namespace quellon {
@@ -240,6 +244,59 @@ TEST(GetAmplScale, PerPlotRules) {
     GetAmplScale(t.s, p.PlotData, kTrue);
     EXPECT_FLOAT_EQ(p.Y1Min, 20);
     EXPECT_FLOAT_EQ(p.Y1Max, 80);
+}
+
+// A grid from 0 Hz stores the element's impedance there as -j 1E30 ohm (a capacitance's limit). The
+// autoscale leaves that point out: the design plots with the axes of the same design started at
+// its first non-zero grid frequency, in every form of every frequency plot.
+TEST(GetAmplScale, GridFromZeroHertzScalesLikeItsFirstNonZeroFrequency) {
+    testing_support::DesignShape shape;
+    shape.freqLow = 0;
+    shape.freqPoints = 120;
+    TestSession fromZero(shape);
+    ASSERT_LT(fromZero.s.design.ZinElecIm[0], -1e29);  // the impedance of a capacitance at 0 Hz
+
+    // The same responses from the first non-zero grid frequency: the grid less its first point.
+    TestSession fromFirst(shape);
+    Design& d = fromFirst.s.design;
+    d.FreqLow = fromZero.s.design.FreqAt(1);
+    d.NumFreqPoints = shape.freqPoints - 1;
+    std::vector<FreqArray*> arrays = {&d.ZinElecRe,   &d.ZinElecIm,   &d.ZinAcRe,    &d.ZinAcIm,
+                                      &d.EffTx,       &d.EffRx,       &d.TxTFRe,     &d.TxTFIm,
+                                      &d.RxTFRe,      &d.RxTFIm,      &d.TwoWayTFRe, &d.TwoWayTFIm,
+                                      &d.LoadFrontRe, &d.LoadFrontIm, &d.LoadBackRe, &d.LoadBackIm};
+    for (auto& slot : d.VelDispData) arrays.push_back(&slot);
+    for (FreqArray* a : arrays) std::rotate(a->begin(), a->begin() + 1, a->end());
+    SampleRate(fromFirst.s);
+
+    for (float window : {100.0f, 50.0f}) {
+        for (const PlotInfo& info : PlotCatalogue()) {
+            if (IsTimePlot(info.number)) continue;  // the time plots transform the whole grid
+            for (TestSession* t : {&fromZero, &fromFirst}) {
+                t->s.plot.AmplWindowPct = window;
+                int16_t n = info.number;
+                ASSERT_TRUE(PlotSelect(t->s, n));
+            }
+            for (int e = 0; e < static_cast<int>(fromZero.s.plot.PlotTypeList.size()); ++e) {
+                ASSERT_TRUE(PlotTypeChosen(fromZero.s, e));
+                ASSERT_TRUE(PlotTypeChosen(fromFirst.s, e));
+                const PlotState& a = fromZero.s.plot;
+                const PlotState& b = fromFirst.s.plot;
+                const std::string at = "plot " + std::to_string(info.number) + " form " + std::to_string(e) +
+                                       " window " + std::to_string(window);
+                EXPECT_EQ(a.Y1Max, b.Y1Max) << at;
+                EXPECT_EQ(a.Y1Min, b.Y1Min) << at;
+                EXPECT_EQ(a.Y1Engr, b.Y1Engr) << at;
+                if (IsTrue(a.SecondTrace)) {
+                    EXPECT_EQ(a.Y2Max, b.Y2Max) << at;
+                    EXPECT_EQ(a.Y2Min, b.Y2Min) << at;
+                    EXPECT_EQ(a.Y2Engr, b.Y2Engr) << at;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(fromZero.host.boxes.empty());
+    EXPECT_TRUE(fromFirst.host.boxes.empty());
 }
 
 TEST(GetPlotFreqTimeScale, AutomaticWindows) {

@@ -36,14 +36,14 @@ TEST(PlotTypeLoad, EntriesOfEachKind) {
         {"Piezo Layer"},
     };
     for (int kind = 0; kind <= 5; ++kind) {
-        PlotTypeLoad(t.s, static_cast<int16_t>(kind));
+        PlotTypeLoad(t.s, static_cast<ListKind>(kind));
         EXPECT_EQ(t.s.plot.PlotTypeList, expected[kind]) << kind;
         EXPECT_EQ(t.s.plot.PlotTypeListIndex, -1);
     }
-    PlotTypeLoad(t.s, 6);
+    PlotTypeLoad(t.s, ListKind::BackLayers);
     ASSERT_EQ(t.s.plot.PlotTypeList.size(), 10u);
     EXPECT_EQ(t.s.plot.PlotTypeList[9], "Back Layer  10");
-    PlotTypeLoad(t.s, 7);
+    PlotTypeLoad(t.s, static_cast<ListKind>(7));  // no such kind
     EXPECT_TRUE(t.s.plot.PlotTypeList.empty());
 }
 
@@ -51,8 +51,10 @@ TEST(PlotCatalogue, TitlesKindsAndTimePlots) {
     ASSERT_EQ(PlotCatalogue().size(), 23u);
     EXPECT_STREQ(FindPlot(15)->title, "Transmit Power Transfer Function - Pout(acoust)/Pavail(elec)");
     EXPECT_STREQ(FindPlot(34)->title, "Pulse-Echo (Two-way) Excitation Response - V(Rx)/V(Tx)");
-    EXPECT_EQ(FindPlot(42)->listKind, 1);
-    EXPECT_EQ(FindPlot(53)->listKind, 6);
+    EXPECT_EQ(FindPlot(42)->listKind, ListKind::ImpedanceForms);
+    EXPECT_EQ(FindPlot(53)->listKind, ListKind::BackLayers);
+    EXPECT_EQ(&PlotOf(PlotId::InsertionLoss), FindPlot(32));
+    for (const auto& p : PlotCatalogue()) EXPECT_EQ(FindPlot(p.number), &p);
     EXPECT_EQ(FindPlot(18), nullptr);
     int timePlots = 0;
     for (const auto& p : PlotCatalogue()) timePlots += IsTimePlot(p.number);

@@ -95,7 +95,7 @@ TEST(CFBWCalc, NoCrossingLeavesTheRowBlank) {
     }
 }
 
-TEST(CFBWCalc, CentreAtZeroFrequencyIsTheClassicError) {
+TEST(CFBWCalc, CentreAtZeroFrequencyIsOverflow) {
     // Only point 0 (0 Hz) above the levels: fL + fH = 0 and the percentage divides 0 by 0.
     TestSession t(Hertz());
     std::vector<double> data(101, 0.0);

@@ -1,16 +1,25 @@
-// Every plot in every display form on generated designs: no error reports, and no NaN or infinity
-// in the plotted data, the statistics, the axis texts or the exports.
+// Every plot in every display form on generated designs and on every bundled design: no error
+// reports, and no NaN or infinity in the plotted data, the statistics, the drawn axis texts, the
+// cursor readout or the exports. Number texts show a non-finite value as "NaN", "Inf" or "-Inf", so
+// these checks see one wherever it reaches a text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 
+#include "model/design_file.h"
 #include "plot/catalogue.h"
+#include "plot/plot_graph.h"
 #include "plot/plot_select.h"
+#include "plot/recording_surface.h"
 #include "plot_test_support.h"
 #include "report/graph_data.h"
 #include "report/statistics_text.h"
+#include "util/format.h"
 
 namespace quellon {
 namespace {
@@ -91,11 +100,27 @@ void Prepare(TestSession& t, const Variant& v) {
     if (v.zeroAtDc) zero(0);
 }
 
+// "NaN", "Inf" or "-Inf" as a word of the text: what the number texts make of a non-finite value.
 bool HasBadNumberText(const std::string& s) {
-    std::string lower(s);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (const char* word : {"NaN", "Inf"}) {
+        const size_t len = std::strlen(word);
+        for (size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + len)) {
+            const bool starts = at == 0 || !letter(s[at - 1]);
+            const bool ends = at + len >= s.size() || !letter(s[at + len]);
+            if (starts && ends) return true;
+        }
+    }
+    return false;
+}
+
+TEST(PlotSweep, TheCheckSeesEveryNonFiniteText) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+        EXPECT_TRUE(HasBadNumberText("at " + Format(v, "##0.##0") + " MHz"));
+        EXPECT_TRUE(HasBadNumberText(Format(v, "0.00000E+00")));
+    }
+    EXPECT_FALSE(HasBadNumberText("Information, Infant, nano, 1.000E+30 Ohms"));
 }
 
 void ExpectFinite(const std::vector<Cpx>& v, int32_t count, const std::string& what) {
@@ -103,11 +128,13 @@ void ExpectFinite(const std::vector<Cpx>& v, int32_t count, const std::string& w
         ASSERT_TRUE(std::isfinite(v[i].re) && std::isfinite(v[i].im)) << what << " point " << i;
 }
 
-void CheckPlot(TestSession& t, const std::string& where) {
-    const PlotState& p = t.s.plot;
-    const Design& d = t.s.design;
-    for (const auto& b : t.host.boxes) ADD_FAILURE() << where << ": " << b.title << ": " << b.text;
-    t.host.boxes.clear();
+// The data, statistics and exports of the plot shown, and the texts drawn on the picture since it
+// was last reset; then the cursor at the window's ends and middle.
+void CheckPlot(Session& s, ScriptedHost& host, RecordingSurface& picture, const std::string& where) {
+    const PlotState& p = s.plot;
+    const Design& d = s.design;
+    for (const auto& b : host.boxes) ADD_FAILURE() << where << ": " << b.title << ": " << b.text;
+    host.boxes.clear();
     const bool time = IsTimePlot(p.PlotNo);
     const int32_t count = time ? d.NumTimePoints : d.NumFreqPoints + 1;
     ExpectFinite(p.PlotData, count, where + " PlotData");
@@ -122,7 +149,7 @@ void CheckPlot(TestSession& t, const std::string& where) {
     for (const auto& row : p.PulseWidthTable)
         for (const auto& cell : row) EXPECT_FALSE(HasBadNumberText(cell)) << where << " width " << cell;
     for (const std::string* text : {&p.Y1MaxText, &p.Y1MinText, &p.Y2MaxText, &p.Y2MinText, &p.PeakText,
-                                    &p.FStartText, &p.FStopText, &p.TStopText})
+                                    &p.PeakCaption, &p.FStartText, &p.FStopText, &p.TStopText, &p.TMaxText})
         EXPECT_FALSE(HasBadNumberText(*text)) << where << " " << *text;
     EXPECT_NE(p.Y1Prefix, "?") << where;
     EXPECT_NE(p.Y2Prefix, "?") << where;
@@ -132,15 +159,65 @@ void CheckPlot(TestSession& t, const std::string& where) {
     }
     EXPECT_TRUE(std::isfinite(p.Y1Max) && std::isfinite(p.Y1Min) && std::isfinite(p.Y2Max) &&
                 std::isfinite(p.Y2Min));
-    EXPECT_FALSE(HasBadNumberText(StatisticsText(t.s))) << where;
-    const std::string clip = GraphDataToClipboard(t.s);
-    EXPECT_FALSE(HasBadNumberText(clip)) << where;
-    EXPECT_FALSE(HasBadNumberText(GraphDataFileText(t.s))) << where;
-    for (const auto& b : t.host.boxes) ADD_FAILURE() << where << ": " << b.title << ": " << b.text;
-    t.host.boxes.clear();
+    EXPECT_FALSE(HasBadNumberText(StatisticsText(s))) << where;
+    EXPECT_FALSE(HasBadNumberText(GraphDataToClipboard(s))) << where;
+    EXPECT_FALSE(HasBadNumberText(GraphDataFileText(s))) << where;
+
+    // The axis labels, title and peak caption as drawn.
+    EXPECT_FALSE(picture.texts.empty()) << where;
+    for (const auto& text : picture.texts)
+        EXPECT_FALSE(HasBadNumberText(text.text)) << where << " drawn " << text.text;
+
+    // The cursor readout at the ends and the middle of the window.
+    picture.Reset();
+    const int32_t first = p.PlotFirst, last = p.PlotLast;
+    for (int32_t index : {first, first + (last - first) / 2, last}) {
+        CursorShow(s, picture, index);
+        std::string yText, xText;
+        CursorTexts(s, true, yText, xText);
+        EXPECT_FALSE(yText.empty()) << where;
+        EXPECT_FALSE(HasBadNumberText(yText + xText))
+            << where << " cursor at " << index << ": " << yText << xText;
+    }
+    CursorHide(s, picture);
+    for (const auto& text : picture.texts)
+        EXPECT_FALSE(HasBadNumberText(text.text)) << where << " drawn " << text.text;
+    picture.Reset();
+    for (const auto& b : host.boxes) ADD_FAILURE() << where << ": " << b.title << ": " << b.text;
+    host.boxes.clear();
 }
 
-bool PhaseSensitive(int n) { return n == 12 || n == 14 || n == 22 || n == 24 || n == 31 || n == 32; }
+// Selects every plot the window offers for the design and every entry of its list, checking each.
+void SweepPlots(Session& s, ScriptedHost& host, const std::string& name, bool (*include)(int) = nullptr) {
+    RecordingSurface picture(SurfaceKind::Picture);
+    s.render.Picture = &picture;
+    InstallRenderer(s);
+    int shown = 0;
+    for (const PlotInfo& info : PlotCatalogue()) {
+        if (include && !include(info.number)) continue;
+        if (IsExcitationPlot(info.number) && s.design.ExciteType == 0) continue;  // not offered
+        s.plot.PlotNo = info.number;
+        const std::string at = name + ", plot " + std::to_string(info.number);
+        picture.Reset();
+        ASSERT_TRUE(PlotSelect(s)) << at;
+        CheckPlot(s, host, picture, at);
+        const int entries = static_cast<int>(s.plot.PlotTypeList.size());
+        ASSERT_GT(entries, 0) << at;
+        for (int e = 0; e < entries; ++e) {
+            ASSERT_TRUE(PlotTypeChosen(s, e)) << at << " form " << e;
+            CheckPlot(s, host, picture, at + " form " + std::to_string(e));
+            ++shown;
+        }
+    }
+    s.render.Picture = nullptr;
+    EXPECT_GT(shown, 0) << name;
+}
+
+// The plots whose right axis follows the phase mode: the two-trace plots of the scale list.
+bool PhaseSensitive(int n) {
+    const PlotInfo* info = FindPlot(n);
+    return info && info->listKind == ListKind::Scale && info->secondTrace;
+}
 
 TEST(PlotSweep, EveryPlotAndFormOnGeneratedDesigns) {
     for (const Variant& v : Variants()) {
@@ -148,25 +225,34 @@ TEST(PlotSweep, EveryPlotAndFormOnGeneratedDesigns) {
             TestSession t(v.shape);
             Prepare(t, v);
             t.s.plot.PhaseMode = phaseMode;
-            int shown = 0;
-            for (const PlotInfo& info : PlotCatalogue()) {
-                if (phaseMode > 0 && !PhaseSensitive(info.number)) continue;
-                t.s.plot.PlotNo = info.number;
-                const std::string at = std::string(v.name) + ", phase mode " + std::to_string(phaseMode) +
-                                       ", plot " + std::to_string(info.number);
-                ASSERT_TRUE(PlotSelect(t.s)) << at;
-                CheckPlot(t, at);
-                const int entries = static_cast<int>(t.s.plot.PlotTypeList.size());
-                ASSERT_GT(entries, 0) << at;
-                for (int e = 0; e < entries; ++e) {
-                    ASSERT_TRUE(PlotTypeChosen(t.s, e)) << at << " form " << e;
-                    CheckPlot(t, at + " form " + std::to_string(e));
-                    ++shown;
-                }
-            }
-            EXPECT_GT(shown, 0);
+            const std::string name = std::string(v.name) + ", phase mode " + std::to_string(phaseMode);
+            if (phaseMode == 0)
+                SweepPlots(t.s, t.host, name);
+            else
+                SweepPlots(t.s, t.host, name, PhaseSensitive);
         }
     }
+}
+
+TEST(PlotSweep, EveryPlotAndFormOfEveryBundledDesign) {
+    const std::filesystem::path folder = std::filesystem::path(QUELLON_SOURCE_DIR) / "data" / "DATA";
+    int designs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".dat") continue;
+        for (int16_t phaseMode : {0, 2}) {  // the phase within +/-180 degrees, and the delay
+            TestSession t;  // the display settings of the generated designs
+            ASSERT_TRUE(ReadDesignFile(t.s, entry.path().string())) << entry.path();
+            t.s.plot.PhaseMode = phaseMode;
+            const std::string name =
+                entry.path().filename().string() + ", phase mode " + std::to_string(phaseMode);
+            if (phaseMode == 0)
+                SweepPlots(t.s, t.host, name);
+            else
+                SweepPlots(t.s, t.host, name, PhaseSensitive);
+        }
+        ++designs;
+    }
+    EXPECT_GT(designs, 0) << folder;
 }
 
 }  // namespace

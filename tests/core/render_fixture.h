@@ -52,7 +52,7 @@ struct Fixture {
         s->sig.SampleFreq = 100e6;
         PlotState& p = s->plot;
         p.PlotNo = static_cast<int16_t>(plotNo);
-        p.PlotTypeList = PlotTypeEntries(d, 3);  // the waveform forms
+        p.PlotTypeList = PlotTypeEntries(d, ListKind::WaveformForms);
         p.PlotTypeListIndex = listIndex;
         p.PlotFirst = 0;
         p.PlotLast = last;

@@ -194,7 +194,7 @@ TEST(RenderLayout, SecondRowNeverOverlapsTheFirstOnTallPictures) {
         EXPECT_LE(second->at.y, first->at.y + h) << height;
         EXPECT_LE(second->at.y, 1.75 * h + 1e-12) << height;
         if (height == 425.0) {
-            EXPECT_DOUBLE_EQ(second->at.y, 1.75 * h) << "the classic picture keeps 1.75 heights";
+            EXPECT_DOUBLE_EQ(second->at.y, 1.75 * h) << "the picture at its design size keeps 1.75 heights";
         }
     }
 }

@@ -16,10 +16,10 @@ struct CliRun {
     QString err;
 };
 
-CliRun Cli(const QStringList& args) {
+CliRun RunCli(const QString& command, const QStringList& args) {
     QProcess p;
     p.setProgram(QUELLON_CLI);
-    p.setArguments(QStringList{"render"} + args);
+    p.setArguments(QStringList{command} + args);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start();
     p.closeWriteChannel();
@@ -27,6 +27,8 @@ CliRun Cli(const QStringList& args) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError())};
 }
+
+CliRun Cli(const QStringList& args) { return RunCli("render", args); }
 
 QString Design(const char* name) { return QString(QUELLON_PROGRAM_DIR) + "/DATA/" + name; }
 
@@ -67,6 +69,31 @@ TEST_F(CliRender, WritesPngPdfAndSvgOfAPlot) {
     EXPECT_TRUE(text.contains("viewBox=\"0 0 800 600\""));
     EXPECT_TRUE(text.contains("R + jX") || text.contains(">R<")) << "the left axis name of R + jX";
     EXPECT_TRUE(text.contains("polyline"));
+}
+
+// tan delta e = 0 and tan delta m = 0 is a lossless material, which a design file may carry: the
+// design opens, calculates and draws without an error.
+TEST_F(CliRender, LosslessMaterialCalculatesAndDraws) {
+    QFile in(Design("Tuned cable burst 2.25MHz.dat"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = in.readAll().split('\n');
+    const qsizetype layer = lines.indexOf("\"[ Piezoelectric layer 1 ]\"\r");
+    ASSERT_GE(layer, 0);
+    ASSERT_TRUE(lines[layer + 3].startsWith("0.")) << "the loss tangents' line";
+    lines[layer + 3] = "0,0\r";
+    QFile lossless(Out("lossless.dat"));
+    ASSERT_TRUE(lossless.open(QIODevice::WriteOnly));
+    lossless.write(lines.join('\n'));
+    lossless.close();
+
+    CliRun calc = RunCli("calc", {Out("lossless.dat"), Out("calculated.dat")});
+    ASSERT_EQ(calc.exitCode, 0) << calc.err.toStdString();
+    EXPECT_FALSE(calc.err.contains("Division by zero")) << calc.err.toStdString();
+    for (const char* plot : {"11", "14", "34"}) {
+        CliRun r = Cli({Out("calculated.dat"), "--plot", plot, "-o", Out(QString("p%1.png").arg(plot))});
+        EXPECT_EQ(r.exitCode, 0) << plot << ": " << r.err.toStdString();
+        EXPECT_FALSE(QImage(Out(QString("p%1.png").arg(plot))).isNull()) << plot;
+    }
 }
 
 TEST_F(CliRender, CursorLineAndReadoutAreDrawn) {

@@ -58,7 +58,7 @@ TEST(PainterSurface, XorLineDrawnTwiceRestoresEveryPixel) {
             s.Line(c.x1, c.y1, c.x2, c.y2);
             EXPECT_EQ(s.Image(), before) << "drawn twice must restore: " << c.x1 << "," << c.y1;
         }
-        // On white the cyan XOR pen shows red, as the classic cursor did.
+        // On white the cyan XOR pen shows red: the cursor line reads red on the white plot.
         s.SetDrawStyle(LineStyle::Solid);
         s.Line(7.5, 1, 7.5, 9);
         const QImage& img = s.Image();

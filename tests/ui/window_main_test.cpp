@@ -254,8 +254,10 @@ TEST_F(WindowTest, EnableItemsSwitchesTheValidState) {
     EXPECT_TRUE(Enabled("mnuViewDispBP"));
     EXPECT_EQ(session->plot.PlotNo, 52);
     // Dialogs of later work stay greyed out; nothing pretends to work.
-    EXPECT_FALSE(Enabled("mnuInputPiezo"));
+    EXPECT_FALSE(Enabled("mnuInputFreqPts"));
     EXPECT_FALSE(Enabled("mnuFileItem_5"));
+    for (const char* m : {"mnuInputPiezo", "mnuInputElNet"})  // a dialog that exists follows the valid state
+        EXPECT_TRUE(Enabled(m)) << m;
     // The title box font follows the title font setting.
     session->plot.TitleFontIndex = 2;
     window->EnableItems(true);
