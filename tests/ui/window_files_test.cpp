@@ -244,8 +244,8 @@ TEST_F(FileTest, CloseAsksOnlyForAnEditedDesignAndWritesOnlyOnYes) {
     ASSERT_TRUE(QFile::copy(QString(QUELLON_TEST_DATA) + "/design_v3_small.dat", v3));
     QFile(v3).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     struct Case {
-        const char* title;                // typed into the title box, or none
-        std::vector<Answer> answers;      // save changes?, overwrite?
+        const char* title;            // typed into the title box, or none
+        std::vector<Answer> answers;  // save changes?, overwrite?
         bool written;
         bool closed;
     } cases[] = {
@@ -340,8 +340,11 @@ TEST_F(FileTest, AFailedOpenKeepsTheDesignShownAndNeverWritesTheBadFile) {
         QByteArray bytes;
         Boxes readerBoxes;  // a block that ends early names itself before the read error
     } cases[] = {
-        {"DATA/garbage.dat", QByteArray("\x01\x02 not a design at all\r\n\"x\",,,\r\n"), {{"Quellon", kReadError}}},
-        {"DATA/truncated.dat", design.left(design.size() / 2),
+        {"DATA/garbage.dat",
+         QByteArray("\x01\x02 not a design at all\r\n\"x\",,,\r\n"),
+         {{"Quellon", kReadError}}},
+        {"DATA/truncated.dat",
+         design.left(design.size() / 2),
          {{"ERROR in AryInput2 of FILES", "Error: 62. Input past end of file"}, {"Quellon", kReadError}}},
     };
     for (const auto& c : cases) {
