@@ -5,7 +5,7 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-  xvfb xauth
+  xvfb xauth xdotool imagemagick openbox
   fonts-dejavu-core
 )
 missing=()

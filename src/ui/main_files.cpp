@@ -31,20 +31,22 @@ void MainWindow::ReportFileError(const char* title, int number, const std::strin
                    kMbCritical, title);
 }
 
+Answer MainWindow::AskSaveChanges() {
+    return s_.host.MsgBox("The design " + s_.design.DesignFileName +
+                              " has changed.\r\n\r\nDo you want to save the changes?",
+                          kMbYesNoCancel | kMbExclamation, "Quellon");
+}
+
 bool MainWindow::MaySaveChanges() {
     TakeTitle();
     if (!dataValid_ || !IsTrue(s_.design.DesignChanged)) return true;
-    std::string name = s_.design.DesignFileName;
-    Answer a = s_.host.MsgBox("The design " + name + " has changed.\r\n\r\nDo you want to save the changes?",
-                              kMbYesNoCancel | kMbExclamation, "Quellon");
-    if (a == Answer::No) {
-        s_.design.DesignChanged = kFalse;
-        return true;
+    switch (AskSaveChanges()) {
+        case Answer::No: return true;
+        // Go on only when the design was written; a cancelled dialog, a declined overwrite or a
+        // failed write keeps the design open with its edits.
+        case Answer::Yes: return FileSave();
+        default: return false;
     }
-    if (a != Answer::Yes) return false;
-    FileSave();
-    // Go on only when the design was written; a cancelled dialog or a declined overwrite keeps it.
-    return !IsTrue(s_.design.DesignChanged);
 }
 
 void MainWindow::FileNew() {
@@ -66,7 +68,8 @@ void MainWindow::FileOpen() {
         // Another design replaces unsaved edits only after asking; the same design is the
         // reader's own question ("Revert to the saved file ?").
         if (!SamePath(*path, s_.design.DesignFileName) && !MaySaveChanges()) return;
-        ReadAndShow(*path);
+        // A failed read was reported by the reader and left the window as it was.
+        if (!ReadAndShow(*path)) return;
     } catch (const QuellonError& e) {
         ReportFileError("File Open", e.number, e.description);
     }
@@ -76,47 +79,78 @@ void MainWindow::OpenListedFile(int index) {
     if (index < 1 || index >= static_cast<int>(fileArray_.size())) return;
     std::string path = fileArray_[static_cast<size_t>(index)]->data().toString().toStdString();
     if (!SamePath(path, s_.design.DesignFileName) && !MaySaveChanges()) return;
-    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] { ReadAndShow(path); });
+    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] {
+        if (!ReadAndShow(path)) return;  // reported by the reader; the window is as it was
+    });
 }
 
 void MainWindow::OpenPath(const std::string& path) {
-    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] { ReadAndShow(path); });
+    Trapped(s_.host, "mnuFileArray_Click", kModule, [&] {
+        if (!ReadAndShow(path)) return;  // reported by the reader; the window is as it was
+    });
 }
 
-// Step 4 of File Open runs also when the read failed or was declined: the window becomes valid
-// and shows whatever the design fields hold.
-void MainWindow::ReadAndShow(const std::string& path) {
+// The reader replaces the design only when the whole file reads; otherwise the design is as it
+// was. The window follows: the new design in the valid state after a good read; after a failed
+// or declined one, the design shown before (name, title, changed flag, plot) or, when there was
+// none, the empty not-valid state. The file name never points at a file that failed to read, so
+// no later Close or save writes the previous design over it.
+bool MainWindow::ReadAndShow(const std::string& path) {
     WaitCursor wait(s_.host);
-    if (!core::ReadDesign(s_, path)) return;  // the design shown stays as it was
-    EnableItems(true);
-    SelectCurrentPlot();
+    TakeTitle();
+    const std::string previousName = s_.design.DesignFileName;
+    const int16_t previousChanged = s_.design.DesignChanged;
+    const bool wasValid = dataValid_;
+    s_.design.DesignFileName = path;  // the reader's valid-state step titles the window with it
+    if (core::ReadDesign(s_, path)) {
+        EnableItems(true);
+        SelectCurrentPlot();
+        return true;
+    }
+    s_.design.DesignFileName = previousName;
+    s_.design.DesignChanged = previousChanged;
+    EnableItems(wasValid);
+    if (wasValid) SelectCurrentPlot();  // the reader cleared the plot arrays
+    else Redraw();
+    return false;
 }
 
-void MainWindow::FileSave() {
+bool MainWindow::FileSave() {
     try {
         TakeTitle();
         // The design writer asks "Overwrite existing file?" itself: the dialog does not ask twice.
         FileDialogSpec dialog{"Save As", kFilter, DataFolder(s_), s_.design.DesignFileName, false};
         auto path = s_.host.SaveFileDialog(dialog);
         if (!path) Raise(kErrCancel);
-        if (!core::WriteDesign(s_, *path)) return;
+        // A declined overwrite or a failed write was reported by the writer; the design keeps
+        // its name, so nothing later writes to the file the user chose not to replace.
+        if (!core::WriteDesign(s_, *path)) return false;
         s_.design.DesignFileName = *path;
         SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
+        return true;
     } catch (const QuellonError& e) {
         ReportFileError("File Save", e.number, e.description);
+        return false;
     }
 }
 
+// Close writes only an edited design, and only when the user says so; an unchanged design
+// leaves its file as it is. A save that does not happen keeps the design open with its edits.
 void MainWindow::FileClose() {
     try {
         TakeTitle();
-        QString data = QString::fromStdString(DataFolder(s_));
-        if (QDir(data).exists()) QDir::setCurrent(data);
-        if (!core::WriteDesign(s_, s_.design.DesignFileName)) return;  // the design stays open
+        if (IsTrue(s_.design.DesignChanged)) {
+            Answer a = AskSaveChanges();
+            if (a != Answer::Yes && a != Answer::No) return;
+            if (a == Answer::Yes) {
+                QString data = QString::fromStdString(DataFolder(s_));
+                if (QDir(data).exists()) QDir::setCurrent(data);
+                if (!core::WriteDesign(s_, s_.design.DesignFileName)) return;  // reported by the writer
+            }
+        }
         EnableItems(false);
         s_.design.DesignChanged = kFalse;
         Redraw();
-        EnableItems(false);
     } catch (const QuellonError& e) {
         ReportFileError("File Close", e.number, e.description);
     }

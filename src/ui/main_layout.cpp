@@ -1,4 +1,5 @@
-// Geometry of the main window in twips: the classic design-time table and the resize rules.
+// Geometry of the main window in twips: the controls on a window of design size, and the resize
+// rule.
 #include "ui/main_layout.h"
 
 #include <algorithm>
@@ -30,19 +31,19 @@ ResizeGeometry ResizeRule(double clientH, double clientW, double screenH, double
     double H = std::min(clientH + kFrameHeightTw, screenH);
     double W = std::min(clientW + kFrameWidthTw, screenW);
     ResizeGeometry g;
-    g.picture = classic::Picture1;
+    g.picture = designGeometry::Picture1;
     g.picture.height = std::max(15.0, H - 3263.039 + corr);
     g.picture.width = std::max(15.0, W - 3153);
     double scrollTop = g.picture.top + g.picture.height + 98;
-    g.hscroll = classic::HScroll1;
+    g.hscroll = designGeometry::HScroll1;
     g.hscroll.top = scrollTop;
-    g.cursor = classic::Cursor1;
+    g.cursor = designGeometry::Cursor1;
     g.cursor.top = scrollTop;
-    g.findMax = classic::FindMax;
+    g.findMax = designGeometry::FindMax;
     g.findMax.top = scrollTop;
-    g.findMin = classic::FindMin;
+    g.findMin = designGeometry::FindMin;
     g.findMin.top = scrollTop;
-    g.title = classic::txtEdit;
+    g.title = designGeometry::txtEdit;
     g.title.top = scrollTop + 448.222;
     g.title.width = g.picture.width;
     return g;

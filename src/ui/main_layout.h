@@ -1,4 +1,5 @@
-// Geometry of the main window in twips: the classic design-time table and the resize rules.
+// Geometry of the main window in twips: where each control sits on a window of design size, and
+// the resize rule that fits the right-hand column to the window.
 #pragma once
 
 #include <QRect>
@@ -18,9 +19,10 @@ QRect ToPixels(const Twips& t, double twipsPerPixel);
 double VerticalCorrection(int screenHeightPx);
 bool SmallPlotFont(int screenHeightPx);
 
-// Height and width of the classic window frame (title bar, menu bar, borders) in twips. The
-// resize rule measures the window with its frame; the desktop measures the client area, so the
-// frame is added back as a constant and the layout does not depend on the window manager.
+// Height and width of the window frame (title bar, menu bar, borders) in twips that the resize
+// rule's constants include. The rule measures the window with its frame; Qt gives the client
+// area, so the frame is added back as a constant and the layout does not depend on the window
+// manager.
 constexpr double kFrameHeightTw = 990;
 constexpr double kFrameWidthTw = 120;
 
@@ -33,8 +35,12 @@ struct ResizeGeometry {
 ResizeGeometry ResizeRule(double clientHeightTw, double clientWidthTw, double screenHeightTw,
                           double screenWidthTw, int screenHeightPx);
 
-// Design-time geometry of the fixed controls.
-namespace classic {
+// Where each control sits on a window of design size, in twips (1/1440 inch; 15 twips a pixel
+// at 96 dots per inch). Twips keep the layout the same physical size on every screen: the
+// window turns them into pixels with the screen's DPI. The left column and the toolbar stay
+// where they are; the plot, the cursor row and the title box start here and the resize rule
+// stretches them. Grid columns are 585 twips: five characters of the grid font.
+namespace designGeometry {
 constexpr Twips cmdFileNew{120, 120, 495, 495};
 constexpr Twips cmdFileOpen{600, 120, 495, 495};
 constexpr Twips cmdFileSave{1080, 120, 495, 495};
@@ -55,6 +61,6 @@ constexpr Twips FindMax{7800, 7200, 495, 375};
 constexpr Twips FindMin{8280, 7200, 495, 375};
 constexpr Twips txtEdit{2880, 7680, 9135, 735};
 constexpr double GridColumn = 585;
-}  // namespace classic
+}  // namespace designGeometry
 
 }  // namespace quellon::ui

@@ -24,7 +24,7 @@ void SetCell(QTableWidget* g, int r, int c, const std::string& text) {
     if (it->text() != t) it->setText(t);
 }
 
-// Fixed (title) cells: the classic grey, centred.
+// Fixed (title) cells: grey like buttons, centred, so they read as headings.
 void MarkFixed(QTableWidget* g, int r, int c) {
     QTableWidgetItem* it = g->item(r, c);
     it->setBackground(g->palette().button());
@@ -191,6 +191,7 @@ void MainWindow::FindMax_Click() {
         if (!IsTrue(s_.render.CursorOn)) return;
         hscroll_->setValue(Extreme(s_.plot.PlotData, hscroll_->minimum(), hscroll_->maximum(), -1E99,
                                    [](double v, double b) { return v > b; }));
+        hscroll_->setFocus();  // the arrow keys go on moving the cursor from the maximum
     });
 }
 
@@ -200,6 +201,7 @@ void MainWindow::FindMin_Click() {
         if (!IsTrue(s_.render.CursorOn)) return;
         hscroll_->setValue(Extreme(s_.plot.PlotData, hscroll_->minimum(), hscroll_->maximum(), 1E99,
                                    [](double v, double b) { return v < b; }));
+        hscroll_->setFocus();  // the arrow keys go on moving the cursor from the minimum
     });
 }
 

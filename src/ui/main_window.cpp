@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,9 +15,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextDocument>
 #include <QTableWidget>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "ui/about_dialog.h"
 #include "ui/core_bridge.h"
@@ -31,6 +34,10 @@ namespace quellon::ui {
 
 namespace {
 const char* kModule = "frmPzMain";
+// Per-user preference: the File menu's list of opened designs, oldest first.
+const char* kRecentDesignsKey = "MainWindow/RecentDesigns";
+// The list keeps the designs opened last; older ones leave it.
+constexpr int kMaxRecentDesigns = 10;
 
 // The twenty-three View entries: (submenu, control name, caption, plot number).
 struct ViewEntry {
@@ -86,7 +93,14 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     SetWindowTitleText("Quellon DURI: Untitled");
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The session outlives the window: nothing it calls may reach into the window once it is gone.
+    s_.hooks.EnableItems = nullptr;
+    s_.hooks.EnableExciteViews = nullptr;
+    s_.hooks.UpdateFileMenu = nullptr;
+    s_.hooks.Window = nullptr;
+    s_.render.Picture = nullptr;
+}
 
 double MainWindow::Tpp() const {
     const QScreen* sc = screen();
@@ -95,10 +109,27 @@ double MainWindow::Tpp() const {
 
 // ---- Menus and the command table -----------------------------------------------------------
 
+MainWindow::Command& MainWindow::CommandTable::Add(const QString& name) {
+    auto [it, added] = map_.try_emplace(name);
+    if (!added) throw std::logic_error("menu entry added twice: " + name.toStdString());
+    return it->second;
+}
+
+MainWindow::Command& MainWindow::CommandTable::operator[](const QString& name) {
+    auto it = map_.find(name);
+    if (it == map_.end()) throw std::invalid_argument("no menu entry named " + name.toStdString());
+    return it->second;
+}
+
+const MainWindow::Command* MainWindow::CommandTable::Find(const QString& name) const {
+    auto it = map_.find(name);
+    return it == map_.end() ? nullptr : &it->second;
+}
+
 QAction* MainWindow::AddEntry(QMenu* menu, const QString& name, const QString& caption, bool needsDesign) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
-    Command& c = commands_[name];
+    Command& c = commands_.Add(name);
     c.action = a;
     c.needsDesign = needsDesign;
     connect(a, &QAction::triggered, this, [this, name] { Run(name); });
@@ -112,26 +143,24 @@ QAction* MainWindow::AddSeparator(QMenu* menu, const QString& name) {
 }
 
 void MainWindow::SetCommand(const QString& name, std::function<void()> run) {
-    auto it = commands_.find(name);
-    if (it == commands_.end()) return;
-    it->second.run = std::move(run);
+    commands_[name].run = std::move(run);
     RefreshEnabled();
 }
 
 bool MainWindow::HasCommand(const QString& name) const {
-    auto it = commands_.find(name);
-    return it != commands_.end() && it->second.run;
+    const Command* c = commands_.Find(name);
+    return c && c->run;
 }
 
 QAction* MainWindow::Action(const QString& name) const {
-    auto it = commands_.find(name);
-    return it == commands_.end() ? nullptr : it->second.action;
+    const Command* c = commands_.Find(name);
+    return c ? c->action : nullptr;
 }
 
 void MainWindow::Run(const QString& name) {
-    auto it = commands_.find(name);
-    if (it == commands_.end() || !it->second.run || !it->second.action->isEnabled()) return;
-    auto run = it->second.run;  // the command may replace itself
+    Command& c = commands_[name];
+    if (!c.run || !c.action->isEnabled()) return;
+    auto run = c.run;  // the command may replace itself
     run();
 }
 
@@ -153,6 +182,8 @@ void MainWindow::BuildMenus() {
     QAction* sep = AddSeparator(mnuFile_, "mnuFileArray_0");
     sep->setVisible(false);
     fileArray_.push_back(sep);
+    // A design whose file has gone since the list was built leaves it when the menu opens.
+    connect(mnuFile_, &QMenu::aboutToShow, this, [this] { BuildFileMenu(); });
 
     mnuEdit_ = bar->addMenu("&Edit");
     mnuEdit_->setObjectName("mnuEdit");
@@ -217,7 +248,8 @@ void MainWindow::BuildMenus() {
     // printing register theirs when they exist.
     commands_["mnuFileItem_0"].run = [this] { FileNew(); };
     commands_["mnuFileItem_1"].run = [this] { FileOpen(); };
-    commands_["mnuFileItem_2"].run = [this] { FileSave(); };
+    // Save As reports its own outcome; nothing follows it here.
+    commands_["mnuFileItem_2"].run = [this] { static_cast<void>(FileSave()); };
     commands_["mnuFileItem_3"].run = [this] { FileClose(); };
     commands_["mnuFileItem_8"].run = [this] { EndProgram(); };
     commands_["mnuEditCopyGraph"].run = [this] { CopyGraph(); };
@@ -258,6 +290,7 @@ void MainWindow::BuildControls() {
         b->setToolTip(t.tip);
         b->setAutoRaise(false);
         QString cmd = t.command;
+        commands_[cmd];  // the button's command is an entry of the menus
         connect(b, &QToolButton::clicked, this, [this, cmd] { Run(cmd); });
         toolButtons_.emplace_back(b, cmd);
     }
@@ -325,6 +358,9 @@ void MainWindow::BuildControls() {
     hscroll_ = new QScrollBar(Qt::Horizontal, central);
     hscroll_->setObjectName("HScroll1");
     hscroll_->setEnabled(false);
+    // Qt's scroll bar runs its arrow keys backwards by default; Right and Up move the cursor to
+    // higher x, Left and Down to lower.
+    hscroll_->setInvertedControls(false);
     connect(hscroll_, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     findMax_ = new QPushButton("Max", central);
     findMax_->setObjectName("FindMax");
@@ -349,31 +385,31 @@ void MainWindow::LayoutControls() {
     auto place = [&](QWidget* w, const Twips& t) { w->setGeometry(ToPixels(t, tpp)); };
     for (auto& [b, cmd] : toolButtons_) {
         const QString n = b->objectName();
-        Twips t = n == "cmdFileNew"                ? classic::cmdFileNew
-                  : n == "cmdFileOpen"             ? classic::cmdFileOpen
-                  : n == "cmdFileSave"             ? classic::cmdFileSave
-                  : n == "cmdCopyToClipboard"      ? classic::cmdCopyToClipboard
-                  : n == "cmdCopyDataToClipboard"  ? classic::cmdCopyDataToClipboard
-                  : n == "cmdPrintPreview"         ? classic::cmdPrintPreview
-                                                   : classic::cmdPrintReport;
+        Twips t = n == "cmdFileNew"                ? designGeometry::cmdFileNew
+                  : n == "cmdFileOpen"             ? designGeometry::cmdFileOpen
+                  : n == "cmdFileSave"             ? designGeometry::cmdFileSave
+                  : n == "cmdCopyToClipboard"      ? designGeometry::cmdCopyToClipboard
+                  : n == "cmdCopyDataToClipboard"  ? designGeometry::cmdCopyDataToClipboard
+                  : n == "cmdPrintPreview"         ? designGeometry::cmdPrintPreview
+                                                   : designGeometry::cmdPrintReport;
         place(b, t);
         int side = b->height();
         b->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
     }
-    place(cmdViewInputs_, classic::cmdViewInputs);
-    place(lblPlotType_, classic::LblPlotType);
-    place(plotType_, classic::PlotType);
-    place(fraCFBW_, classic::fraCFBW);
-    place(fraPulseWidth_, classic::fraPulseWidth);
-    place(fraAtten_, classic::fraAtten);
+    place(cmdViewInputs_, designGeometry::cmdViewInputs);
+    place(lblPlotType_, designGeometry::LblPlotType);
+    place(plotType_, designGeometry::PlotType);
+    place(fraCFBW_, designGeometry::fraCFBW);
+    place(fraPulseWidth_, designGeometry::fraPulseWidth);
+    place(fraAtten_, designGeometry::fraAtten);
 
     // Grids: columns of 585 twips, rows filling the frame below its caption.
     auto placeGrid = [&](QTableWidget* g, QGroupBox* frame, int rows, int cols, double topTw, double heightTw) {
-        int colPx = static_cast<int>(std::lround(classic::GridColumn / tpp));
+        int colPx = static_cast<int>(std::lround(designGeometry::GridColumn / tpp));
         int top = static_cast<int>(std::lround(topTw / tpp));
         int rowPx = std::max(10, static_cast<int>(std::lround(heightTw / tpp)) / rows);
         for (int c = 0; c < cols; ++c) g->setColumnWidth(c, colPx);
-        // The classic grids hold five characters a cell: the font shrinks until they fit.
+        // A cell shows five characters ("100.00" at most): the font shrinks until they fit.
         QFont f = font();
         for (double pt = f.pointSizeF(); pt >= 6.0; pt -= 0.5) {
             f.setPointSizeF(pt);
@@ -430,6 +466,8 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::Load() {
     WaitCursor wait(s_.host);
     LoadSettings();
+    recentDesigns_ = QSettings().value(kRecentDesignsKey).toStringList();
+    BuildFileMenu();
     EnableItems(false);
     // 0.8 of the screen in each direction, centred; never below half the screen.
     if (const QScreen* sc = screen()) {
@@ -519,21 +557,42 @@ void MainWindow::RefreshEnabled() {
 // ---- File list -----------------------------------------------------------------------------
 
 void MainWindow::UpdateFileMenu() {
-    try {
-        fileArray_[0]->setVisible(true);
-        const QString path = QString::fromStdString(s_.design.DesignFileName);
-        for (int i = 1; i <= fileCount_; ++i)
-            if (fileArray_[i]->data().toString() == path) return;
-        ++fileCount_;
+    const QString path = QString::fromStdString(s_.design.DesignFileName);
+    if (!recentDesigns_.contains(path)) {
+        recentDesigns_.append(path);
+        while (recentDesigns_.size() > kMaxRecentDesigns) recentDesigns_.removeFirst();
+        SaveRecentDesigns();
+    }
+    BuildFileMenu();
+}
+
+void MainWindow::SaveRecentDesigns() const {
+    QSettings settings;
+    if (recentDesigns_.isEmpty()) settings.remove(kRecentDesignsKey);
+    else settings.setValue(kRecentDesignsKey, recentDesigns_);
+}
+
+void MainWindow::BuildFileMenu() {
+    const qsizetype before = recentDesigns_.size();
+    recentDesigns_.removeIf([](const QString& p) { return !QFileInfo::exists(p); });
+    if (recentDesigns_.size() != before) SaveRecentDesigns();
+    // The entry being triggered may rebuild the list (a design read from it joins the list), so
+    // old entries are deleted once control is back in the event loop.
+    for (size_t i = 1; i < fileArray_.size(); ++i) {
+        QAction* old = fileArray_[i];
+        mnuFile_->removeAction(old);
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
+    fileArray_.resize(1);
+    fileArray_[0]->setVisible(!recentDesigns_.isEmpty());
+    for (int index = 1; index <= static_cast<int>(recentDesigns_.size()); ++index) {
+        const QString& path = recentDesigns_[index - 1];
         QAction* a = mnuFile_->addAction(QString(path).replace("&", "&&"));
-        a->setObjectName(QString("mnuFileArray_%1").arg(fileCount_));
+        a->setObjectName(QString("mnuFileArray_%1").arg(index));
         a->setData(path);
-        int index = fileCount_;
         connect(a, &QAction::triggered, this, [this, index] { OpenListedFile(index); });
         fileArray_.push_back(a);
-    } catch (const std::exception& e) {
-        s_.host.MsgBox(std::string("The following error occured: \r\nError # 7\r\n") + e.what(),
-                       kMbCritical, "Update Menu Error");
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,13 +63,18 @@ public:
     void SetExciteViews(bool on);  // the three excitation-response entries
     // Replot after an input dialog changed the design.
     void Recalc();
-    // The File menu's list of opened designs.
+    // The File menu's list of opened designs: the design just read joins the list, which the
+    // per-user preferences keep from one run to the next.
     void UpdateFileMenu();
+    // Rebuilds the list's entries from the preferences, dropping designs whose file has gone.
+    void BuildFileMenu();
 
     // File commands.
     void FileNew();
     void FileOpen();
-    void FileSave();
+    // Save As. True when the design was written; a cancelled dialog, a declined overwrite or a
+    // failed write leaves the file name, the title and every file as they were.
+    [[nodiscard]] bool FileSave();
     void FileClose();
     void OpenListedFile(int index);   // an entry of the file list
     void OpenPath(const std::string& path);  // the command line's design: as the file list does
@@ -101,7 +107,8 @@ public:
     void ShowAbout();
 
     // The command behind a menu entry (object name, "mnuFileItem_5" for an array member). An
-    // entry without a command stays greyed out; later dialogs register theirs here.
+    // entry without a command stays greyed out; later dialogs register theirs here. A name that is
+    // not an entry of the menu tree is a programming error: std::invalid_argument.
     void SetCommand(const QString& objectName, std::function<void()> run);
     bool HasCommand(const QString& objectName) const;
     QAction* Action(const QString& objectName) const;
@@ -113,8 +120,9 @@ public:
     PlotPicture* picture() const { return picture_; }
 
     // The save-changes question while the design has unsaved edits. True when the caller may go
-    // on (saved, or discarded); false on Cancel or when the save did not happen.
-    bool MaySaveChanges();
+    // on (saved, or the user chose not to save); false on Cancel or when the save did not happen.
+    // Answering No leaves DesignChanged set: the caller discards the design when it replaces it.
+    [[nodiscard]] bool MaySaveChanges();
 
     bool CursorOn() const { return IsTrue(s_.render.CursorOn); }
     void CursorOff();
@@ -137,6 +145,19 @@ private:
         std::function<void()> run;
         bool needsDesign = true;  // enabled only in the valid state
     };
+    // The commands by entry name. Entries are added once, when the menus are built; looking up a
+    // name that was never added throws std::invalid_argument instead of making an empty entry.
+    class CommandTable {
+    public:
+        Command& Add(const QString& name);
+        Command& operator[](const QString& name);
+        const Command* Find(const QString& name) const;
+        auto begin() { return map_.begin(); }
+        auto end() { return map_.end(); }
+
+    private:
+        std::map<QString, Command> map_;
+    };
 
     void BuildControls();
     void InstallCoreCommands();  // hooks and commands that call into the core
@@ -155,17 +176,23 @@ private:
     bool CheckHelpFile();
     std::string TitleBoxText() const;
     void TakeTitle();  // the title box's text into the design (an edit when it differs)
-    void ReadAndShow(const std::string& path);  // read a design, valid state, current plot
+    // Reads a design and shows it (valid state, current plot). A failed or declined read leaves
+    // the window showing the design it showed before, or the empty not-valid state.
+    [[nodiscard]] bool ReadAndShow(const std::string& path);
+    // "The design ... has changed. Do you want to save the changes?" (Yes, No, Cancel).
+    Answer AskSaveChanges();
     void SyncPlotTypeList();
     void SetTitleFont();
     void SetWindowTitleText(const std::string& title);
+    // The one message box for a file command's error: "The following error occured: " ...
     void ReportFileError(const char* title, int number, const std::string& description);
+    void SaveRecentDesigns() const;
     double Tpp() const;
 
     Session& s_;
-    std::map<QString, Command> commands_;
+    CommandTable commands_;
     std::vector<QAction*> fileArray_;  // item 0 is the separator
-    int fileCount_ = 0;
+    QStringList recentDesigns_;        // the file list, oldest first
     bool dataValid_ = false;
     bool convolveOn_ = true;
     bool inResize_ = false;

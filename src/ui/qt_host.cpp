@@ -13,8 +13,8 @@
 
 namespace quellon::ui {
 
-QStringList QtFilters(const std::string& classic) {
-    QStringList parts = QString::fromStdString(classic).split('|');
+QStringList QtFilters(const std::string& filter) {
+    QStringList parts = QString::fromStdString(filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString desc = parts[i].trimmed();
@@ -63,7 +63,8 @@ Answer QtHost::MsgBox(std::string_view prompt, int style, std::string_view title
         case kMbInformation: box.setIcon(QMessageBox::Information); break;
         default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    // Buttons in the classic order; the n-th is the default when the style says so.
+    // Buttons in the order of the style number (Yes before No before Cancel); the n-th is the
+    // default when the style says so.
     std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttons;
     switch (style & 7) {
         case kMbOkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;

@@ -11,11 +11,12 @@ class QWidget;
 
 namespace quellon::ui {
 
-// The classic filter "Design Files (*.dat)|*.dat|All Files (*.*)|*.*" as Qt name filters. "*.*"
-// means every file; patterns match either case, as they would on the classic file system.
-QStringList QtFilters(const std::string& classic);
+// A file dialog filter as the core writes it, "Design Files (*.dat)|*.dat|All Files (*.*)|*.*"
+// (description and pattern pairs separated by "|"), as Qt name filters. "*.*" means every file;
+// patterns match either case, because design files come from systems that ignore case in names.
+QStringList QtFilters(const std::string& filter);
 
-// Text of a classic message box for Qt: CR LF and lone CR become line feeds.
+// A message box text as the core writes it for Qt: CR LF and lone CR become line feeds.
 QString BoxText(std::string_view text);
 
 class QtHost : public Host {

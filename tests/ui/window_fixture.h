@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -21,6 +22,8 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
+        host.failOnUnexpected = true;  // every question a test triggers is one it expects
+        QSettings().clear();           // no preferences left by an earlier test
         QDir(tmp.path()).mkpath("DATA");
         QFile::copy(QString(QUELLON_SOURCE_DIR) + "/data/QLN.HLP", tmp.filePath("QLN.HLP"));
         QFile::copy(QString(QUELLON_SOURCE_DIR) + "/data/PZSETUP", tmp.filePath("PZSETUP"));

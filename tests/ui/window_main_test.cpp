@@ -12,6 +12,7 @@
 #include "ui/about_dialog.h"
 #include "ui/main_layout.h"
 #include "ui/qt_host.h"
+#include "model/design_file.h"
 
 namespace quellon::ui::testing {
 namespace {
@@ -47,10 +48,10 @@ TEST(MainLayout, ResizeRulePlacesTheRightColumn) {
     EXPECT_NEAR(big.picture.width, 1024 * 15.0 - 3153, 1e-9);
     EXPECT_NEAR(big.picture.height, 768 * 15.0 - 3263.039, 1e-9);
     EXPECT_EQ(TwipsPerPixel(96), 15.0);
-    EXPECT_EQ(ToPixels(classic::Picture1, 15.0), QRect(192, 48, 609, 425));
+    EXPECT_EQ(ToPixels(designGeometry::Picture1, 15.0), QRect(192, 48, 609, 425));
 }
 
-TEST(QtHostFilters, ClassicFiltersBecomeQtFilters) {
+TEST(QtHostFilters, DialogFiltersBecomeQtFilters) {
     EXPECT_EQ(QtFilters("All Files (*.*)|*.*|Data Files (*.dat)|*.dat"),
               (QStringList{"All Files (*)", "Data Files (*.dat *.DAT)"}));
     EXPECT_EQ(QtFilters("Excite Files (*.xct)|*.xct|All Files (*.*)|*.*"),
@@ -95,7 +96,7 @@ TEST_F(WindowTest, StartsNotValidWithOnlyNewOpenExitAndHelp) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST_F(WindowTest, MenuTreeHasTheClassicCaptions) {
+TEST_F(WindowTest, MenuTreeHasItsCaptions) {
     struct Entry {
         const char* name;
         const char* caption;
@@ -140,7 +141,7 @@ TEST_F(WindowTest, MenuTreeHasTheClassicCaptions) {
     EXPECT_FALSE(window->findChild<QAction*>("mnuFileArray_0")->isVisible());
 }
 
-TEST_F(WindowTest, ControlsCarryTheClassicNamesAndGeometry) {
+TEST_F(WindowTest, ControlsCarryTheirNamesAndGeometry) {
     for (const char* n : {"cmdFileNew", "cmdFileOpen", "cmdFileSave", "cmdCopyToClipboard", "cmdCopyDataToClipboard",
                           "cmdPrintPreview", "cmdPrintReport"})
         EXPECT_NE(window->findChild<QToolButton*>(n), nullptr) << n;
@@ -162,7 +163,7 @@ TEST_F(WindowTest, ControlsCarryTheClassicNamesAndGeometry) {
     EXPECT_EQ(title->width(), pic->width());
     EXPECT_GT(cursor->y(), pic->geometry().bottom());
     EXPECT_GT(title->y(), cursor->geometry().bottom());
-    // Grids: the classic titles, in columns of 585 twips.
+    // Grids: their headings, in columns of 585 twips.
     auto* cfbw = window->findChild<QTableWidget*>("FlexgrdCFBW");
     EXPECT_EQ(cfbw->item(0, 1)->text(), QString("Center"));
     EXPECT_EQ(cfbw->item(1, 2)->text(), QString("Width"));
@@ -184,7 +185,7 @@ TEST_F(WindowTest, ResizingKeepsHalfTheScreenAndRedrawsEmptyAxes) {
 }
 
 TEST_F(WindowTest, CancelledOpenReportsAndChangesNothing) {
-    host.Expect("File Open");
+    host.answers = {Answer::Ok};
     Trigger("mnuFileItem_1");
     ASSERT_EQ(host.openDialogs.size(), 1u);
     const FileDialogSpec& d = host.openDialogs[0];
@@ -205,7 +206,7 @@ TEST_F(WindowTest, HelpShowsContentsAndSearchOrSaysTheFileIsMissing) {
     EXPECT_EQ(host.helpRequests, (std::vector<HelpRequest>{HelpRequest::Contents, HelpRequest::Search}));
     EXPECT_TRUE(host.boxes.empty());
     QFile::remove(tmp.filePath("QLN.HLP"));
-    host.Expect("   Missing File!");
+    host.answers = {Answer::Ok};
     Trigger("mnuHelpItem_0");
     EXPECT_EQ(host.helpRequests.size(), 2u);
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -215,6 +216,10 @@ TEST_F(WindowTest, HelpShowsContentsAndSearchOrSaysTheFileIsMissing) {
 }
 
 TEST_F(WindowTest, FileListShowsEachDesignOnce) {
+    for (const char* name : {"DATA/a.dat", "DATA/b.dat"}) {
+        QFile f(tmp.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     session->design.DesignFileName = Path("DATA/a.dat");
     window->UpdateFileMenu();
     session->design.DesignFileName = Path("DATA/b.dat");
@@ -291,8 +296,7 @@ TEST_F(WindowTest, SaveChangesQuestion) {
 
     // Yes, then the Save As dialog is cancelled: nothing saved, the design stays.
     host.boxes.clear();
-    host.Expect("Quellon", Answer::Yes);
-    host.Expect("File Save");  // the cancelled dialog
+    host.answers = {Answer::Yes, Answer::Ok};  // save the changes; the cancelled dialog's report
     Trigger("mnuFileItem_0");
     ASSERT_EQ(host.saveDialogs.size(), 1u);
     EXPECT_EQ(host.saveDialogs[0].title, "Save As");
@@ -317,6 +321,33 @@ TEST_F(WindowTest, SaveChangesQuestion) {
     host.boxes.clear();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(host.boxes.empty());
+}
+
+// The session outlives the window: once the window is gone, nothing the core calls reaches it.
+TEST_F(WindowTest, AWindowLeavesNoHooksBehind) {
+    window.reset();
+    EXPECT_FALSE(session->hooks.EnableItems);
+    EXPECT_FALSE(session->hooks.EnableExciteViews);
+    EXPECT_FALSE(session->hooks.UpdateFileMenu);
+    EXPECT_FALSE(session->hooks.Window);
+    EXPECT_EQ(session->render.Picture, nullptr);
+    // A design read afterwards brings only the core up to date.
+    EXPECT_TRUE(ReadDesignFile(*session, QUELLON_TEST_DATA "/design_v4_small.dat"));
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+// A command registered under a name the menus do not have is a programming error, not a silent
+// entry without an action.
+TEST_F(WindowTest, CommandsRegisterOnlyUnderEntriesOfTheMenus) {
+    EXPECT_THROW(window->SetCommand("mnuInputPeizo", [] {}), std::invalid_argument);
+    EXPECT_FALSE(window->HasCommand("mnuInputPeizo"));
+    EXPECT_EQ(window->Action("mnuInputPeizo"), nullptr);
+    bool ran = false;
+    window->SetCommand("mnuInputPiezo", [&ran] { ran = true; });
+    EXPECT_TRUE(window->HasCommand("mnuInputPiezo"));
+    window->EnableItems(true);
+    Trigger("mnuInputPiezo");
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

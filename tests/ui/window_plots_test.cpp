@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include "plot/plot_graph.h"
 #include "report/statistics_text.h"
@@ -145,7 +146,7 @@ TEST_F(PlotTest, SaveGraphDataWritesTheFileOrReportsTheCancel) {
     EXPECT_TRUE(f.readLine().startsWith("\"Quellon for Windows Version 4.01\""));
     EXPECT_TRUE(host.boxes.empty());
 
-    host.Expect("Open Error");
+    host.answers = {Answer::Ok};
     Trigger("mnuEditSaveGraphData");  // cancelled
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "Open Error");
@@ -200,6 +201,40 @@ TEST_F(PlotTest, CursorMaxAndMin) {
     ASSERT_TRUE(window->CursorOn());
     Choose(1);
     EXPECT_FALSE(window->CursorOn());
+    for (const auto& b : host.boxes) ADD_FAILURE() << b.title << ": " << b.text;
+}
+
+// The arrow keys move the cursor along x: Right and Up to the next point, Left and Down to the
+// one before. After a click on Max or Min the cursor keeps the keyboard, so the arrows go on
+// from the point found.
+TEST_F(PlotTest, CursorArrowKeysMoveAlongXAlsoAfterMaxAndMin) {
+    Trigger("mnuViewTxZ");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(window->findChild<QPushButton*>("Cursor1"), Qt::LeftButton);
+    ASSERT_TRUE(window->CursorOn());
+    ASSERT_LT(scroll->minimum() + 2, scroll->maximum());
+    struct Step {
+        Qt::Key key;
+        int by;
+    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Up, 1}, {Qt::Key_Left, -1}, {Qt::Key_Down, -1}, {Qt::Key_Left, -1}};
+    for (const auto& s : steps) {
+        const int before = scroll->value();
+        ASSERT_EQ(QApplication::focusWidget(), scroll);
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(scroll->value(), before + s.by) << s.key;
+        EXPECT_EQ(session->render.CursorIndex, scroll->value()) << s.key;
+    }
+    for (const char* button : {"FindMax", "FindMin"}) {
+        QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+        ASSERT_TRUE(window->CursorOn());
+        EXPECT_EQ(QApplication::focusWidget(), scroll) << button;
+        // Away from the end of the window the point found lies at.
+        const bool atTop = scroll->value() == scroll->maximum();
+        const int before = scroll->value();
+        QTest::keyClick(QApplication::focusWidget(), atTop ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(scroll->value(), before + (atTop ? -1 : 1)) << button;
+    }
     for (const auto& b : host.boxes) ADD_FAILURE() << b.title << ": " << b.text;
 }
 
