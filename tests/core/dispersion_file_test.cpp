@@ -84,6 +84,7 @@ TEST(DispersionFile, BadFilesShowTheMessageAndLeaveTheSlot) {
         const std::string& path = c.path;
         if (c.write) Spit(path, c.content);
         ScriptedHost host;
+        host.Expect("open velocity dispersion file");
         Slot s;
         EXPECT_FALSE(LoadDispersionFile(host, path, s.Ref())) << path;
         ASSERT_EQ(host.boxes.size(), 1u) << path;

@@ -80,6 +80,7 @@ TEST(LoadFile, BadFilesShowTheMessageAndLeaveTheTable) {
         for (const Case& c : cases) {
             if (c.write) Spit(c.path, c.content);
             ScriptedHost host;
+            host.Expect(front ? "open Front Acoustic Load file" : "open Rear Acoustic Load file");
             Table t;
             EXPECT_FALSE(LoadComplexLoadFile(host, c.path, front, t.comment, t.re, t.im)) << c.path;
             ASSERT_EQ(host.boxes.size(), 1u) << c.path;
