@@ -546,11 +546,11 @@ void PiezoEntryDialog::VelDispClick(bool on) {
 }
 
 void PiezoEntryDialog::LoadFile_Click() {
-    FileDialogSpec spec;
-    spec.title = "File Open";
-    spec.filter = "All Files (*.*)|*.*|Data Files (*.csv)|*.csv";
-    spec.initialDir = s_.ProgramFolder + "/Velocity dispersion";
-    auto path = s_.host.OpenFileDialog(spec);
+    FileDialogSpec dialog;
+    dialog.title = "File Open";
+    dialog.filter = "All Files (*.*)|*.*|Data Files (*.csv)|*.csv";
+    dialog.initialDir = s_.ProgramFolder + "/Velocity dispersion";
+    auto path = s_.host.OpenFileDialog(dialog);
     if (!path || path->empty()) return;  // nothing chosen: the data stays as it is
     DispersionFile file;
     try {
