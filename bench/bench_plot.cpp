@@ -86,7 +86,7 @@ void BM_GraphDataClipboard(benchmark::State& state) {
     t.s.plot.PlotNo = 33;
     t.s.plot.PlotListIndex[33] = 3;
     PlotSelect(t.s);
-    for (auto _ : state) benchmark::DoNotOptimize(GraphDataToClipboard(t.s));
+    for (auto _ : state) benchmark::DoNotOptimize(GraphDataToClipboard(t.s).text);
 }
 BENCHMARK(BM_GraphDataClipboard)->Unit(benchmark::kMillisecond);
 

@@ -85,7 +85,7 @@ void Redraw(benchmark::State& state, int plotNo, bool decimate) {
     PainterSurface surface(SurfaceKind::Picture, kPicture);
     surface.SetDecimation(decimate);
     for (auto _ : state) {
-        PlotGraphOn(*plot.s, surface);
+        if (!PlotGraphOn(*plot.s, surface)) state.SkipWithError("drawing failed");
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
     if (!plot.host.boxes.empty()) state.SkipWithError(plot.host.boxes[0].text.c_str());
@@ -133,7 +133,7 @@ void BM_CursorMove(benchmark::State& state) {
     EnsureGuiApplication();
     LargestPlot plot(33);
     PainterSurface surface(SurfaceKind::Picture, kPicture);
-    PlotGraphOn(*plot.s, surface);
+    if (!PlotGraphOn(*plot.s, surface)) state.SkipWithError("drawing failed");
     CursorShow(*plot.s, surface, 1000);
     int32_t index = 1000;
     for (auto _ : state) {

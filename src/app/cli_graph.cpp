@@ -108,7 +108,7 @@ int CmdGraphData(int argc, char** argv) {
     if (!args->Has("-o") && !args->Has("--clipboard"))
         return UsageError("graph-data needs -o OUT or --clipboard");
 
-    PlotCommandHost host(args->Has("--yes"));
+    ConsoleHost host(args->Has("--yes"));
     Session s(host);
     if (const int rc = ShowPlotForCommand(s, *args, "graph-data"); rc != kExitOk) return rc;
 
@@ -124,10 +124,9 @@ int CmdGraphData(int argc, char** argv) {
         }
     }
     if (args->Has("--clipboard")) {
-        const int reportsBefore = host.errorReports;
-        const std::string text = GraphDataToClipboard(s);
-        if (host.errorReports != reportsBefore) return kExitFailed;
-        host.SetClipboardText(text);
+        const GraphDataResult clip = GraphDataToClipboard(s);
+        if (!clip.complete) return kExitFailed;
+        host.SetClipboardText(clip.text);
     }
     return kExitOk;
 }

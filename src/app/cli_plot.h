@@ -14,19 +14,6 @@ struct Session;
 
 namespace quellon::cli {
 
-// The console host that also notices the standard error reports ("ERROR in ..."). Exit statuses come
-// from the results of the steps; only the drawing (PlotGraphOn) and the clipboard text
-// (GraphDataToClipboard) give none yet, and for those two steps a report means failure.
-class PlotCommandHost : public ConsoleHost {
-public:
-    explicit PlotCommandHost(bool yesToAll) : ConsoleHost(yesToAll) {}
-    Answer MsgBox(std::string_view prompt, int style, std::string_view title) override {
-        if (title.substr(0, 9) == "ERROR in ") ++errorReports;
-        return ConsoleHost::MsgBox(prompt, style, title);
-    }
-    int errorReports = 0;
-};
-
 // Value options and flags every plot subcommand accepts.
 inline const std::vector<std::string> kPlotValueOptions = {"--plot", "--form", "--settings"};
 

@@ -84,7 +84,7 @@ int CmdRender(int argc, char** argv) {
     }
 
     EnsureGuiApplication();
-    PlotCommandHost host(args->Has("--yes"));
+    ConsoleHost host(args->Has("--yes"));
     Session s(host);
     // The selection converts without a picture; the one drawing below goes into the file.
     if (const int rc = ShowPlotForCommand(s, *args, "render"); rc != kExitOk) return rc;
@@ -101,13 +101,11 @@ int CmdRender(int argc, char** argv) {
     }
 
     std::string error;
-    const int reportsBefore = host.errorReports;
     const bool written = WritePicture(
         *out, format, SurfaceKind::Picture, size, WindowPictureDpi(size),
         [&](Surface& surface) {
             s.render.Picture = &surface;
-            PlotGraphOn(s, surface);
-            bool drawn = host.errorReports == reportsBefore;  // the drawing gives no result of its own
+            bool drawn = PlotGraphOn(s, surface);
             if (drawn && cursor) {
                 const auto index = static_cast<int32_t>(*cursor);
                 drawn = Trapped(host, "Cursor1_Click", "frmPzMain", [&] { CursorShow(s, surface, index); });

@@ -10,7 +10,7 @@ namespace quellon::cli {
 int CmdStats(int argc, char** argv) {
     auto args = Parse(argc, argv, 2, {"--plot", "--form", "--settings"}, {"--yes"});
     if (!args) return kExitUsage;
-    PlotCommandHost host(args->Has("--yes"));
+    ConsoleHost host(args->Has("--yes"));
     Session s(host);
     if (const int rc = ShowPlotForCommand(s, *args, "stats"); rc != kExitOk) return rc;
     std::string text;

@@ -69,8 +69,8 @@ double PlotFontSize(const Surface& surface) {
     return 8;
 }
 
-void PlotGraphOn(Session& s, Surface& surface) {
-    Trapped(s.host, "PlotGraphOn", kModule, [&] {
+bool PlotGraphOn(Session& s, Surface& surface) {
+    return Trapped(s.host, "PlotGraphOn", kModule, [&] {
         PlotState& p = s.plot;
         const bool picture = surface.Kind() == SurfaceKind::Picture;
         if (picture && s.hooks.Window) s.hooks.Window(s, WindowRequest::RefreshStatistics);
@@ -224,7 +224,8 @@ void ClippedTraceOn(Surface& surface, const std::vector<Cpx>& data, int32_t firs
 
 void InstallRenderer(Session& s) {
     s.hooks.DrawPlot = [](Session& session) {
-        if (session.render.Picture) PlotGraphOn(session, *session.render.Picture);
+        // A failed drawing has been reported; the window keeps what was drawn.
+        if (session.render.Picture && !PlotGraphOn(session, *session.render.Picture)) return;
     };
 }
 

@@ -38,8 +38,9 @@ PlotWindow PanelWindow(SurfaceKind kind, int mode);
 double PlotFontSize(const Surface& surface);
 
 // Draws the whole current plot: PlotConvertDataType draws on the window picture, printing on
-// the report preview or the printer.
-void PlotGraphOn(Session& s, Surface& surface);
+// the report preview or the printer. Runs under the standard trap ("ERROR in PlotGraphOn of
+// PLOTIT"); returns false when the drawing stopped at a reported error.
+[[nodiscard]] bool PlotGraphOn(Session& s, Surface& surface);
 
 // Draws one panel: frame, labels and traces of data(first..last).
 void PlotItOn(Session& s, Surface& surface, int32_t first, int32_t last, int mode,

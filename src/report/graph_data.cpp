@@ -132,9 +132,9 @@ bool SaveGraphData(Session& s, const std::string& path) {
     return false;
 }
 
-std::string GraphDataToClipboard(Session& s) {
+GraphDataResult GraphDataToClipboard(Session& s) {
     cStringBuilder sb(s.host);
-    Trapped(s.host, "GraphDataToClipboard", "PRINTIT", [&] {
+    const bool complete = Trapped(s.host, "GraphDataToClipboard", "PRINTIT", [&] {
         const Columns c = ColumnsOf(s);
         const PlotState& p = s.plot;
         sb.Append("Title: " + s.design.DesignTitle + kCrLf);
@@ -153,7 +153,7 @@ std::string GraphDataToClipboard(Session& s) {
             sb.Append(line);
         }
     });
-    return sb.ToString();
+    return {sb.ToString(), complete};
 }
 
 }  // namespace quellon

@@ -23,7 +23,12 @@ bool SaveGraphData(Session& s, const std::string& path);
 std::string GraphDataFileText(Session& s);
 
 // The Copy Graph Data text (tab-separated, CR LF lines). Runs under the standard trap "ERROR in
-// GraphDataToClipboard of PRINTIT"; after an error it returns what was built so far.
-std::string GraphDataToClipboard(Session& s);
+// GraphDataToClipboard of PRINTIT"; after an error the text holds what was built so far and
+// complete is false.
+struct GraphDataResult {
+    std::string text;
+    bool complete = false;
+};
+[[nodiscard]] GraphDataResult GraphDataToClipboard(Session& s);
 
 }  // namespace quellon

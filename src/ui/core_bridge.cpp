@@ -32,7 +32,8 @@ void ExciteViews(Session& s, int16_t source) { EnableConvolve(s, source); }
 void SelectPlot(Session& s) { PlotSelect(s); }
 void ChoosePlotType(Session& s, int index) { PlotTypeChosen(s, index); }
 void DrawPlot(Session& s) {
-    if (s.render.Picture) PlotGraphOn(s, *s.render.Picture);
+    // A failed drawing has been reported; the window keeps what was drawn.
+    if (s.render.Picture && !PlotGraphOn(s, *s.render.Picture)) return;
 }
 void DrawEmptyAxes(Session& s) {
     if (!s.render.Picture) return;
@@ -47,7 +48,8 @@ void DrawCursorLine(Session& s) {
 void PrintCursor(Session& s, bool on) {
     if (s.render.Picture) CursorPrint(s, *s.render.Picture, on);
 }
-std::string GraphDataText(Session& s) { return GraphDataToClipboard(s); }
+// After a reported error the clipboard takes the lines built before it, as a partial copy.
+std::string GraphDataText(Session& s) { return GraphDataToClipboard(s).text; }
 void WriteGraphData(Session& s, const std::string& path) { quellon::SaveGraphData(s, path); }
 std::string StatisticsText(Session& s) { return quellon::StatisticsText(s); }
 std::string AttenLabel(Session& s, int which) {

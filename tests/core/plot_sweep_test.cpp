@@ -160,7 +160,9 @@ void CheckPlot(Session& s, ScriptedHost& host, RecordingSurface& picture, const 
     EXPECT_TRUE(std::isfinite(p.Y1Max) && std::isfinite(p.Y1Min) && std::isfinite(p.Y2Max) &&
                 std::isfinite(p.Y2Min));
     EXPECT_FALSE(HasBadNumberText(StatisticsText(s))) << where;
-    EXPECT_FALSE(HasBadNumberText(GraphDataToClipboard(s))) << where;
+    const GraphDataResult clip = GraphDataToClipboard(s);
+    EXPECT_TRUE(clip.complete) << where;
+    EXPECT_FALSE(HasBadNumberText(clip.text)) << where;
     EXPECT_FALSE(HasBadNumberText(GraphDataFileText(s))) << where;
 
     // The axis labels, title and peak caption as drawn.

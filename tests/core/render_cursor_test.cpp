@@ -114,7 +114,7 @@ TEST(RenderCursor, ShowMoveHideDrawTheXorLineAndKeepTheState) {
     f.FrequencyPlot(14, 100);
     RecordingSurface r(SurfaceKind::Picture);
     f.s->render.Picture = &r;
-    PlotGraphOn(*f.s, r);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r));
     r.Reset();
     RenderState& c = f.s->render;
 
@@ -168,10 +168,10 @@ TEST(RenderCursor, RedrawSwitchesTheCursorOffFirst) {
                 requests.push_back(w);
                 if (w == WindowRequest::CursorOff) CursorHide(s, *s.render.Picture);
             };
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         CursorShow(*f.s, r, 20);
         r.Reset();
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         EXPECT_EQ(f.s->render.CursorOn, kFalse);
         int xorLines = 0;
         for (const auto& l : r.lines) xorLines += l.pen.mode == DrawMode::Xor;
@@ -194,7 +194,7 @@ TEST(RenderCursor, ClearCursorEnablesTheButtonAndSwitchesOff) {
     f.s->render.Picture = &r;
     std::vector<WindowRequest> requests;
     f.s->hooks.Window = [&](Session&, WindowRequest w) { requests.push_back(w); };
-    PlotGraphOn(*f.s, r);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r));
     CursorShow(*f.s, r, 100);
     requests.clear();
     r.Reset();

@@ -73,13 +73,13 @@ TEST(RenderLayout, CoordinateWindowsOfTheThreeKindsOfSurface) {
         Fixture f;
         f.FrequencyPlot(14);
         RecordingSurface single(c.kind);
-        PlotGraphOn(*f.s, single);
+        EXPECT_TRUE(PlotGraphOn(*f.s, single));
         ASSERT_EQ(single.windows.size(), 1u);
         ExpectWindow(single.windows[0], c.single);
 
         f.TimePlot(17, 0);
         RecordingSurface three(c.kind);
-        PlotGraphOn(*f.s, three);
+        EXPECT_TRUE(PlotGraphOn(*f.s, three));
         ASSERT_EQ(three.windows.size(), 3u) << "impulse, excitation, response in this order";
         ExpectWindow(three.windows[0], c.impulse);
         ExpectWindow(three.windows[1], c.excite);
@@ -101,7 +101,7 @@ TEST(RenderLayout, TitleStandsAboveTheSingleAndTheResponsePanelOnly) {
     f.TimePlot(17, 0);
     f.s->plot.PlotTitle = "Transmit Excitation Response - P(Pascals)/V(Tx)";
     RecordingSurface r(SurfaceKind::Picture);
-    PlotGraphOn(*f.s, r);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r));
     auto titles = r.TextsEqual(f.s->plot.PlotTitle);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0].window, 2);
@@ -110,7 +110,7 @@ TEST(RenderLayout, TitleStandsAboveTheSingleAndTheResponsePanelOnly) {
     f.FrequencyPlot(14);
     f.s->plot.PlotTitle = "Transmit Transfer Function - P(Pascals)/V(Tx)";
     RecordingSurface r1(SurfaceKind::Picture);
-    PlotGraphOn(*f.s, r1);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r1));
     ExpectCentred(r1, f.s->plot.PlotTitle, 5, 10.75);
 }
 
@@ -120,7 +120,7 @@ TEST(RenderLayout, LabelAndValueTextsOfAFrequencyPlot) {
     f.Manual(0, 0.03f, -180, 180);
     f.s->plot.Y1Engr = 1e-3f;
     RecordingSurface r(SurfaceKind::Picture);
-    PlotGraphOn(*f.s, r);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r));
     ASSERT_TRUE(f.host.boxes.empty());
     const PlotState& p = f.s->plot;
     EXPECT_EQ(p.Y1MaxText, Format(30, "##0.##0"));
@@ -164,7 +164,7 @@ TEST(RenderLayout, TimePlotWithSpectrumHasASecondRowOfXLabels) {
             f.TimePlot(16, 7);
             f.s->render.CursorOn = ToFlag(cursorOn && kind == SurfaceKind::Printer);
             RecordingSurface r(kind);
-            PlotGraphOn(*f.s, r);
+            EXPECT_TRUE(PlotGraphOn(*f.s, r));
             ExpectCentred(r, "Time in usec", 5, -0.2);
             ExpectCentred(r, "0.0", 0, -0.2);
             ExpectCentred(r, "4.0", 10, -0.2);
@@ -186,7 +186,7 @@ TEST(RenderLayout, SecondRowNeverOverlapsTheFirstOnTallPictures) {
         Fixture f;
         f.TimePlot(16, 6);
         RecordingSurface r(SurfaceKind::Picture, 609, height);
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         const auto* first = r.FindText("Time in usec");
         const auto* second = r.FindText("Frequency in MHz");
         ASSERT_TRUE(first && second);
@@ -214,7 +214,7 @@ TEST(RenderLayout, FontSizeByKindOfSurface) {
         Fixture f;
         f.FrequencyPlot(14);
         RecordingSurface r(c.kind, 600, c.heightPx);
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         ASSERT_FALSE(r.texts.empty());
         for (const auto& t : r.texts) EXPECT_EQ(t.fontSize, c.want) << t.text;
     }
@@ -226,7 +226,7 @@ TEST(RenderLayout, NormalisedExcitationGetsHeadroomAndTheManualResponseScaleSurv
     for (int i = 0; i < 512; ++i) f.s->plot.ExciteData[i] = {i == 20 ? 1.0 : (i == 30 ? -1.0 : 0.0), 0};
     f.Manual(-0.3f, 0.3f, -0.3f, 0.3f);  // the response panel's manual scale
     RecordingSurface r(SurfaceKind::Picture);
-    PlotGraphOn(*f.s, r);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r));
     ASSERT_TRUE(f.host.boxes.empty());
 
     // The excitation panel (window 1): value labels at x = 12.08 read 1.25 and -1.25.
@@ -268,7 +268,7 @@ TEST(RenderLayout, ExcitationPanelNamesItsUnitAndTheExcitation) {
         f.s->design.GenFreq = 2.25e6f;
         f.s->design.ExciteFile = c.file;
         RecordingSurface r(SurfaceKind::Picture);
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         const auto* unit = r.FindText(c.unit);
         ASSERT_NE(unit, nullptr) << c.unit;
         ExpectCentred(r, c.unit, 12.08, 5 + TextHeight(r, *unit) / 2);
@@ -299,7 +299,7 @@ TEST(RenderLayout, PeakTextsAndTheWindowRequests) {
         std::vector<WindowRequest> requests;
         f.s->hooks.Window = [&](Session&, WindowRequest w) { requests.push_back(w); };
         RecordingSurface r(SurfaceKind::Picture);
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         EXPECT_EQ(f.s->plot.PeakText, c.text);
         EXPECT_EQ(f.s->plot.PeakCaption, c.caption);
         ASSERT_FALSE(requests.empty());
@@ -310,7 +310,7 @@ TEST(RenderLayout, PeakTextsAndTheWindowRequests) {
         requests.clear();
         f.s->plot.PeakAmpl = 1;
         RecordingSurface printer(SurfaceKind::Printer);
-        PlotGraphOn(*f.s, printer);
+        EXPECT_TRUE(PlotGraphOn(*f.s, printer));
         EXPECT_TRUE(requests.empty());
         EXPECT_EQ(f.s->plot.PeakText, c.text);
     }

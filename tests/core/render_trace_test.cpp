@@ -123,7 +123,7 @@ TEST(RenderTrace, SecondTraceRangeColourAndStyleBySurface) {
         f.Manual(-1, 1, -100, 0);
         for (int i = 0; i <= 100; ++i) f.s->plot.PlotData[i].im = -50;
         RecordingSurface r(kind);
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         ASSERT_TRUE(f.host.boxes.empty()) << f.host.boxes[0].title << ": " << f.host.boxes[0].text;
         std::vector<RecordingSurface::LineRec> black, blue;
         for (const auto& l : r.lines) {
@@ -150,7 +150,7 @@ TEST(RenderTrace, NoSecondTraceWhenThePlotHasNone) {
     f.FrequencyPlot(13);
     f.s->plot.SecondTrace = kFalse;
     RecordingSurface r(SurfaceKind::Picture);
-    PlotGraphOn(*f.s, r);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r));
     for (const auto& l : r.lines) EXPECT_EQ(l.pen.colour, kBlack);
     EXPECT_EQ(r.FindText(f.s->plot.Y2MaxText == "" ? "\x01" : f.s->plot.Y2MaxText), nullptr);
 }

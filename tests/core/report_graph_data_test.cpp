@@ -87,7 +87,7 @@ TEST(GraphData, SingleTraceEndsWithAnEmptyItemOrZeroText) {
     for (size_t i = 6; i < file.size(); ++i)
         ASSERT_EQ(file[i].substr(file[i].size() - 3), ",\"\"") << file[i];
 
-    const auto clip = Lines(GraphDataToClipboard(t.s));
+    const auto clip = Lines(GraphDataToClipboard(t.s).text);
     ASSERT_EQ(clip.size(), 5u + 900u);
     EXPECT_EQ(clip[0], "Title: Generated test design");
     EXPECT_EQ(clip[2], "Data Units");
@@ -102,7 +102,7 @@ TEST(GraphData, TimePlotAbscissaStartsAtZeroInTheTimeUnit) {
     t.s.plot.PlotListIndex[16] = 3;
     t.s.plot.PlotNo = 16;
     ASSERT_TRUE(PlotSelect(t.s));
-    const auto clip = Lines(GraphDataToClipboard(t.s));
+    const auto clip = Lines(GraphDataToClipboard(t.s).text);
     ASSERT_EQ(clip.size(), 5u + 4096u);
     EXPECT_EQ(clip[3], "Time\t Po/Vi\tIm Wfm");
     EXPECT_EQ(clip[4].substr(0, 5), "usec\t");
