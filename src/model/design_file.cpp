@@ -377,13 +377,14 @@ bool FormatDesignFile(Session& s, std::string& out) {
     return true;
 }
 
-bool WriteDesignFile(Session& s, const std::string& path) {
+bool WriteDesignFile(Session& s, const std::string& path, Overwrite overwrite) {
     // A design the reader would refuse is never written: the file on disk stays as it is.
     if (std::string why = DesignProblem(s.design); !why.empty()) {
         s.host.MsgBox("The design cannot be saved: " + why + ".", kMbOkOnly | kMbExclamation, kSaveTitle);
         return false;
     }
-    if (FileExists(path) && s.host.MsgBox(kOverwritePrompt, kQuestionNoDefault, kSaveTitle) != Answer::Yes)
+    if (overwrite == Overwrite::Ask && FileExists(path) &&
+        s.host.MsgBox(kOverwritePrompt, kQuestionNoDefault, kSaveTitle) != Answer::Yes)
         return false;
     bool ok = false;
     try {

@@ -26,8 +26,10 @@ constexpr size_t kMaxDesignFileBytes = size_t(256) << 20;
 // "Overwrite existing file?" when path exists (No: nothing is written). The text goes to a
 // temporary file beside path that replaces path only when everything was written; otherwise "Error
 // occurred trying to close file." shows and path is left as it was. Clears DesignChanged on
-// success. Returns true when the file was written.
-[[nodiscard]] bool WriteDesignFile(Session& s, const std::string& path);
+// success. Returns true when the file was written. Overwrite::Confirmed skips the question: the
+// caller has asked already (Close saving the changes to the design's own file).
+enum class Overwrite { Ask, Confirmed };
+[[nodiscard]] bool WriteDesignFile(Session& s, const std::string& path, Overwrite overwrite = Overwrite::Ask);
 
 // Replaces the design by the file's content and brings the rest of the program up to date (sample
 // rate, valid state, excitation views, File menu). The file is read into a fresh design whose

@@ -23,7 +23,9 @@ void WriteSettings(Session& s) {
     if (!writePzSetup(s)) return;  // reported; the old file stays
 }
 bool ReadDesign(Session& s, const std::string& path) { return ReadDesignFile(s, path); }
-bool WriteDesign(Session& s, const std::string& path) { return WriteDesignFile(s, path); }
+bool WriteDesign(Session& s, const std::string& path, Overwrite overwrite) {
+    return WriteDesignFile(s, path, overwrite);
+}
 void InstallHooks(Session& s) {
     InstallCoreHooks(s);
     InstallRenderer(s);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/design_file.h"
 #include "model/session.h"
 
 namespace quellon::ui::core {
@@ -14,8 +15,8 @@ void WriteSettings(Session&);
 // ReadDesignFile (reports its own errors). True only when the file replaced the design; on false
 // the session's design is exactly as it was.
 [[nodiscard]] bool ReadDesign(Session&, const std::string& path);
-// WriteDesignFile (asks before overwriting). True only when the file was written.
-[[nodiscard]] bool WriteDesign(Session&, const std::string& path);
+// WriteDesignFile (asks before overwriting unless the caller has). True only when the file was written.
+[[nodiscard]] bool WriteDesign(Session&, const std::string& path, Overwrite overwrite = Overwrite::Ask);
 void InstallHooks(Session&);                          // the core's own hooks (sample rate, ...)
 void ExciteViews(Session&, int16_t source);           // EnableConvolve: the excitation views
 void SelectPlot(Session&);                            // PlotSelect with PlotNo

@@ -145,7 +145,9 @@ void MainWindow::FileClose() {
             if (a == Answer::Yes) {
                 QString data = QString::fromStdString(DataFolder(s_));
                 if (QDir(data).exists()) QDir::setCurrent(data);
-                if (!core::WriteDesign(s_, s_.design.DesignFileName)) return;  // reported by the writer
+                // Yes to saving the changes of the named file is the consent to replace it.
+                if (!core::WriteDesign(s_, s_.design.DesignFileName, Overwrite::Confirmed))
+                    return;  // reported by the writer
             }
         }
         EnableItems(false);

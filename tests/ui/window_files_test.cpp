@@ -245,14 +245,14 @@ TEST_F(FileTest, CloseAsksOnlyForAnEditedDesignAndWritesOnlyOnYes) {
     QFile(v3).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     struct Case {
         const char* title;            // typed into the title box, or none
-        std::vector<Answer> answers;  // save changes?, overwrite?
+        std::vector<Answer> answers;  // save changes?
         bool written;
         bool closed;
     } cases[] = {
         {nullptr, {}, false, true},
         {"Edited", {Answer::No}, false, true},
         {"Edited", {Answer::Cancel}, false, false},
-        {"Edited", {Answer::Yes, Answer::Yes}, true, true},
+        {"Edited", {Answer::Yes}, true, true},  // one question: Yes names the file it replaces
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.title ? c.title : "unchanged") << " " << c.answers.size());
@@ -264,7 +264,6 @@ TEST_F(FileTest, CloseAsksOnlyForAnEditedDesignAndWritesOnlyOnYes) {
         Trigger("mnuFileItem_3");
         std::vector<std::pair<std::string, std::string>> boxes;
         if (c.title) boxes.push_back({"Quellon", SaveChangesText(Path("DATA/v3.dat"))});
-        if (c.written) boxes.push_back({"Quellon Save File", "Overwrite existing file?"});
         ExpectBoxes(boxes);
         if (!boxes.empty()) {
             EXPECT_EQ(host.boxes[0].style, kMbYesNoCancel | kMbExclamation);
@@ -372,10 +371,9 @@ TEST_F(FileTest, AFailedOpenKeepsTheDesignShownAndNeverWritesTheBadFile) {
         EXPECT_EQ(window->findChild<QAction*>("mnuFileArray_2"), nullptr);  // only a.dat is listed
 
         host.boxes.clear();
-        host.answers = {Answer::Yes, Answer::Yes};  // save the changes; overwrite a.dat
+        host.answers = {Answer::Yes};  // save the changes to a.dat
         Trigger("mnuFileItem_3");
-        ExpectBoxes({{"Quellon", SaveChangesText(Path("DATA/a.dat"))},
-                     {"Quellon Save File", "Overwrite existing file?"}});
+        ExpectBoxes({{"Quellon", SaveChangesText(Path("DATA/a.dat"))}});
         EXPECT_EQ(Bytes(c.file), c.bytes);
         EXPECT_TRUE(Bytes("DATA/a.dat").contains(("\"" + edited + "\"").c_str()));
         EXPECT_FALSE(session->DataValid);
