@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "model/loads.h"
 #include "util/format.h"
 #include "util/host.h"
+#include "ui/elided_label.h"
 
 namespace quellon::ui {
 
@@ -27,21 +27,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// A one-line label that shows a text too long for it elided in the middle (a path keeps its file
-// name), so that it never widens the dialog; text() and the tooltip hold the whole text.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
-    }
-};
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "util/error.h"
 #include "util/format.h"
 #include "util/host.h"
+#include "ui/elided_label.h"
 
 namespace quellon::ui {
 
@@ -58,21 +58,6 @@ QLineEdit* Edit(QWidget* parent, const QString& name, int chars) {
     return e;
 }
 
-// A one-line label that shows a text too long for it elided in the middle (a path keeps its file
-// name), so that it never widens the dialog; text() and the tooltip hold the whole text.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
-    }
-};
 
 QString Indexed(const char* name, int i) { return QString("%1_%2").arg(name).arg(i); }
 

@@ -41,43 +41,13 @@ W* Named(W* w, const QString& name) {
 
 QString Indexed(const char* base, int i) { return QString("%1_%2").arg(base).arg(i); }
 
-double MatlValue(const PiezoMaterial& m, int f) {
-    switch (f) {
-        case 0:
-            return m.LongVel;
-        case 1:
-            return m.ShearVel;
-        case 2:
-            return m.Density;
-        case 3:
-            return m.DielConst;
-        case 4:
-            return m.Coupling;
-        case 5:
-            return m.TanDe;
-        default:
-            return m.TanDm;
-    }
-}
+// The number fields of the material view, in the order of their boxes.
+constexpr double PiezoMaterial::*kMatlFields[] = {
+    &PiezoMaterial::LongVel,  &PiezoMaterial::ShearVel, &PiezoMaterial::Density, &PiezoMaterial::DielConst,
+    &PiezoMaterial::Coupling, &PiezoMaterial::TanDe,    &PiezoMaterial::TanDm};
 
-double& MatlRef(PiezoMaterial& m, int f) {
-    switch (f) {
-        case 0:
-            return m.LongVel;
-        case 1:
-            return m.ShearVel;
-        case 2:
-            return m.Density;
-        case 3:
-            return m.DielConst;
-        case 4:
-            return m.Coupling;
-        case 5:
-            return m.TanDe;
-        default:
-            return m.TanDm;
-    }
-}
+double MatlValue(const PiezoMaterial& m, int f) { return m.*kMatlFields[f]; }
+double& MatlRef(PiezoMaterial& m, int f) { return m.*kMatlFields[f]; }
 
 }  // namespace
 
