@@ -51,9 +51,15 @@ void SweepDesign(const char* name) {
             EXPECT_FALSE(HasNonNumber(r.out)) << r.out.left(400).toStdString();
             ++forms;
         }
-        if (plot == 11 || plot == 21) EXPECT_EQ(forms, 6);
-        if (plot == 14 || plot == 31) EXPECT_EQ(forms, 2);
-        if (plot == 16 || plot == 33) EXPECT_EQ(forms, 9);
+        if (plot == 11 || plot == 21) {
+            EXPECT_EQ(forms, 6);
+        }
+        if (plot == 14 || plot == 31) {
+            EXPECT_EQ(forms, 2);
+        }
+        if (plot == 16 || plot == 33) {
+            EXPECT_EQ(forms, 9);
+        }
         Run st = Cli(QStringList{"stats"} + base);
         if (forms == 0) {
             EXPECT_EQ(st.exitCode, 1);
