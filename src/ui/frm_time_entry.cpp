@@ -30,7 +30,7 @@ TimeEntryDialog::TimeEntryDialog(Session& s, QWidget* parent) : QDialog(parent),
     for (int k = 0; k < 9; ++k) {
         optPoints_[k] = new QRadioButton(QString::number(TimeRecord::kSizes[k]), fraSize);
         optPoints_[k]->setObjectName(QString("optPoints_%1").arg(k));
-        sizeGrid->addWidget(optPoints_[k], k % 3, k / 3);
+        sizeGrid->addWidget(optPoints_[k], k / 3, k % 3);
         connect(optPoints_[k], &QRadioButton::clicked, this, [this, k] { SizeChosen(k); });
     }
 
