@@ -130,8 +130,8 @@ FreqEntryOutcome ApplyFreqEntry(Design& d, const FreqEntry& e) {
 
     if (out.gridChanged) {
         // Responses of the old grid do not belong to the new one; the calculation refills them.
-        for (FreqArray* a : {&n.ZinElecRe, &n.ZinElecIm, &n.ZinAcRe, &n.ZinAcIm, &n.EffTx, &n.EffRx, &n.TxTFRe,
-                             &n.TxTFIm, &n.RxTFRe, &n.RxTFIm, &n.TwoWayTFRe, &n.TwoWayTFIm})
+        for (FreqArray* a : {&n.ZinElecRe, &n.ZinElecIm, &n.ZinAcRe, &n.ZinAcIm, &n.EffTx, &n.EffRx,
+                             &n.TxTFRe, &n.TxTFIm, &n.RxTFRe, &n.RxTFIm, &n.TwoWayTFRe, &n.TwoWayTFIm})
             std::fill(a->begin(), a->end(), 0.0);
         n.CalcDateTime.clear();
         for (int i = 0; i <= n.NumFreqPoints && i < static_cast<int>(n.LoadFrontRe.size()); ++i) {
@@ -188,7 +188,8 @@ void ApplyPlotScaleEntry(Session& s, const PlotScaleEntry& e) {
     PlotState& p = s.plot;
     const Design& d = s.design;
     if (!IsTrue(p.AmplAuto)) {
-        auto manual = [](const std::string& maxText, const std::string& minText, float engr, float& max, float& min) {
+        auto manual = [](const std::string& maxText, const std::string& minText, float engr, float& max,
+                         float& min) {
             max = static_cast<float>(SafeVal(maxText) * engr);
             min = static_cast<float>(SafeVal(minText) * engr);
             // Equal ends: one unit of the shown scale wider (one stored unit would not show

@@ -103,10 +103,13 @@ FreqEntryDialog::FreqEntryDialog(Session& s, QWidget* parent) : InputDialog(s, p
 
     // Connected after loading: the first change is the user's. No preview is drawn while typing:
     // a new grid changes the time record too, which the plot shows only after OK.
-    connect(txtStartFreq_, &QLineEdit::textEdited, this, [this] { FieldChanged(txtStartFreq_, FreqField::Start); });
-    connect(txtStopFreq_, &QLineEdit::textEdited, this, [this] { FieldChanged(txtStopFreq_, FreqField::Stop); });
+    connect(txtStartFreq_, &QLineEdit::textEdited, this,
+            [this] { FieldChanged(txtStartFreq_, FreqField::Start); });
+    connect(txtStopFreq_, &QLineEdit::textEdited, this,
+            [this] { FieldChanged(txtStopFreq_, FreqField::Stop); });
     connect(txtNoPts_, &QLineEdit::textEdited, this, [this] { FieldChanged(txtNoPts_, FreqField::Points); });
-    connect(txtDesFreq_, &QLineEdit::textEdited, this, [this] { FieldChanged(txtDesFreq_, FreqField::DesignFreq); });
+    connect(txtDesFreq_, &QLineEdit::textEdited, this,
+            [this] { FieldChanged(txtDesFreq_, FreqField::DesignFreq); });
 }
 
 void FreqEntryDialog::FieldChanged(QLineEdit* box, FreqField f) {
@@ -153,7 +156,8 @@ void FreqEntryDialog::cmdFreqOK_Click() {
     // constants cannot be built, the error is reported and the dialog stays open.
     auto next = std::make_unique<Design>(s_.design);
     FreqEntryOutcome outcome;
-    if (!Trapped(s_.host, "cmdFreqOK_Click", "frmFreqEntry", [&] { outcome = ApplyFreqEntry(*next, Entry()); }))
+    if (!Trapped(s_.host, "cmdFreqOK_Click", "frmFreqEntry",
+                 [&] { outcome = ApplyFreqEntry(*next, Entry()); }))
         return;
     if (outcome.stopRaised) s_.host.MsgBox(StopRaisedText(*next), 48, "Error in Frequency Entry");
     if (!PiezoConstants(s_.host, *next) || !PiezoLayers(s_.host, *next)) return;

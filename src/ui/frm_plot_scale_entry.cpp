@@ -175,8 +175,9 @@ PlotScaleEntryDialog::PlotScaleEntryDialog(Session& s, QWidget* parent)
         auto* fit = new QPushButton("Fit to Response", f);
         fit->setObjectName("cmdFitToResponse");
         fit->setAutoDefault(false);
-        fit->setToolTip("A manual window from the start of the response to where its envelope has fallen below "
-                        "the log range");
+        fit->setToolTip(
+            "A manual window from the start of the response to where its envelope has fallen below "
+            "the log range");
         auto* fitRow = new QHBoxLayout;
         fitRow->addWidget(fit);
         fitRow->addStretch();
@@ -244,10 +245,12 @@ void PlotScaleEntryDialog::ShowAmplitude() {
     strLeftUnit_->setText(Q(p.Y1Prefix + p.LeftUnit));
     strRightUnit_->setText(Q(p.Y2Prefix + p.RightUnit));
     const bool second = IsTrue(p.SecondTrace);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblRightAxis_, txtRightMax_, txtRightMin_, strRightUnit_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblRightAxis_, txtRightMax_, txtRightMin_, strRightUnit_})
         w->setVisible(second);
     const bool log = IsTrue(p.LogScale);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblLogRng_, txtLogRng_, lblLogRngUnit_}) w->setVisible(log);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblLogRng_, txtLogRng_, lblLogRngUnit_})
+        w->setVisible(log);
 }
 
 void PlotScaleEntryDialog::ShowFrequency() {
@@ -274,7 +277,8 @@ void PlotScaleEntryDialog::EnableBoxes() {
     const bool ampl = IsTrue(p.AmplAuto);
     for (QLineEdit* e : {txtLeftMax_, txtLeftMin_, txtRightMax_, txtRightMin_}) e->setEnabled(!ampl);
     txtAmplWindow_->setEnabled(ampl);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblLogRng_, txtLogRng_, lblLogRngUnit_}) w->setEnabled(ampl);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblLogRng_, txtLogRng_, lblLogRngUnit_})
+        w->setEnabled(ampl);
     for (QLineEdit* e : {txtFreqLower_, txtFreqUpper_}) e->setEnabled(!IsTrue(p.FreqAuto));
     for (QLineEdit* e : {txtTimeLower_, txtTimeUpper_}) e->setEnabled(!IsTrue(p.TimeAuto));
     txtTWindow_->setEnabled(IsTrue(p.TimeAuto));

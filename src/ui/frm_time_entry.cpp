@@ -47,7 +47,8 @@ TimeEntryDialog::TimeEntryDialog(Session& s, QWidget* parent) : QDialog(parent),
     lblStopFreq_ = label("lblStopFreq");
     lblSampleRate_ = label("lblSampleRate");
     lblTMax_ = label("lblTMax");
-    lblSampleRate_->setMinimumWidth(lblSampleRate_->fontMetrics().horizontalAdvance("Waveform sample rate 000.000 MHz  "));
+    lblSampleRate_->setMinimumWidth(
+        lblSampleRate_->fontMetrics().horizontalAdvance("Waveform sample rate 000.000 MHz  "));
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("CmdTimeOK");

@@ -1,25 +1,25 @@
-// frmPzMain: the Input menu's dialogs, the Options entry "Recalculate After Each Change" and
-// the Calculate Responses command, all through the live recalculation.
+// frmPzMain: the Input menu's dialogs, the Options entries "Plot Scales", "Fit to Response" and
+// "Recalculate After Each Change", and the Calculate Responses command.
 #include <QAction>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScreen>
 
+#include "plot/catalogue.h"
+#include "plot/fit_response.h"
 #include "ui/core_bridge.h"
 #include "ui/frm_acoust_load.h"
 #include "ui/frm_el_net_entry.h"
-#include "ui/frm_face_entry.h"
 #include "ui/frm_elec_term_entry.h"
+#include "ui/frm_face_entry.h"
 #include "ui/frm_freq_entry.h"
-#include "ui/frm_plot_scale_entry.h"
-#include "ui/frm_time_entry.h"
 #include "ui/frm_piezo_entry.h"
+#include "ui/frm_plot_scale_entry.h"
 #include "ui/frm_size_entry.h"
+#include "ui/frm_time_entry.h"
 #include "ui/live_recalc.h"
 #include "ui/main_window.h"
-#include "plot/catalogue.h"
-#include "plot/fit_response.h"
 
 namespace quellon::ui {
 

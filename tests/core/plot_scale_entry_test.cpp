@@ -146,10 +146,10 @@ TEST(TimeEntry, OnlySizesThatHoldTheGridMayBeChosen) {
         int32_t points;
         int32_t smallestEnabled;
     } cases[] = {
-        {1E6, 2E6, 1000, 4096},     // need 4000
-        {0, 20E6, 1000, 2048},      // need 2000
-        {1E6, 10E6, 100, 256},      // need 222
-        {10E6, 11E6, 16000, 65536}, // need 352000: the largest record stays choosable
+        {1E6, 2E6, 1000, 4096},      // need 4000
+        {0, 20E6, 1000, 2048},       // need 2000
+        {1E6, 10E6, 100, 256},       // need 222
+        {10E6, 11E6, 16000, 65536},  // need 352000: the largest record stays choosable
     };
     for (const Case& c : cases) {
         Design d;
@@ -203,8 +203,7 @@ TEST(PlotScaleOk, ClampsSnapsAndWidens) {
          [](const PlotState& p) { EXPECT_EQ(p.AmplWindowPct, 100); }},
         {"time pct", 16, true, true, true, entry([](auto& e) { e.timeWindowPct = "150"; }),
          [](const PlotState& p) { EXPECT_FLOAT_EQ(p.TimeWindowPct, 99.5f); }},
-        {"reversed time window", 16, true, false, true,
-         entry([](auto& e) {
+        {"reversed time window", 16, true, false, true, entry([](auto& e) {
              e.timeLower = "8";
              e.timeUpper = "3";
          }),
@@ -220,8 +219,7 @@ TEST(PlotScaleOk, ClampsSnapsAndWidens) {
              EXPECT_EQ(p.PlotFirst, 123);
              EXPECT_EQ(p.PlotLast, 124);
          }},
-        {"frequency start below the grid", 11, true, true, false,
-         entry([](auto& e) {
+        {"frequency start below the grid", 11, true, true, false, entry([](auto& e) {
              e.freqLower = "0.5";
              e.freqUpper = "5.015";
          }),
@@ -231,8 +229,7 @@ TEST(PlotScaleOk, ClampsSnapsAndWidens) {
              EXPECT_FLOAT_EQ(p.FStart, 1E6f);
              EXPECT_FLOAT_EQ(p.FStop, 5.02E6f);
          }},
-        {"frequency window of no points", 11, true, true, false,
-         entry([](auto& e) {
+        {"frequency window of no points", 11, true, true, false, entry([](auto& e) {
              e.freqLower = "3";
              e.freqUpper = "3.005";
          }),

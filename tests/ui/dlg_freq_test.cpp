@@ -26,7 +26,7 @@ TEST_F(FreqDialogTest, TypedTextIsClampedAsTypedAndOnLeaving) {
         const char* shown;
     };
     const Case cases[] = {
-        {"txtNoPts", "20000", "16000"}, {"txtNoPts", "1", "2"},         {"txtNoPts", "-5", "5"},
+        {"txtNoPts", "20000", "16000"}, {"txtNoPts", "1", "2"},          {"txtNoPts", "-5", "5"},
         {"txtNoPts", "1000", "1000"},   {"txtStartFreq", "-3", "0.000"}, {"txtStartFreq", "2.25", "2.250"},
         {"txtDesFreq", "0", "0.001"},   {"txtDesFreq", "0.5", "0.500"},  {"txtStopFreq", "abc", "0.000"},
     };

@@ -23,7 +23,7 @@ TEST_F(TimeDialogTest, OffersOnlySizesThatHoldTheGridAndShowsWhatTheyGive) {
         EXPECT_EQ(Text(d, "lblStartFreq"), "Start frequency 0.1 MHz");
         EXPECT_EQ(Text(d, "lblStopFreq"), "Stop frequency 15.0 MHz");
         EXPECT_EQ(Text(d, "lblSampleRate"), "Waveform sample rate 40.96 MHz");  // 14.9 x 4096 / 1490
-        EXPECT_EQ(Text(d, "lblTMax"), "Max. time window 99.976 usec");        // 4095 / 40.96 MHz
+        EXPECT_EQ(Text(d, "lblTMax"), "Max. time window 99.976 usec");          // 4095 / 40.96 MHz
         Click(d, "optPoints_6");
         EXPECT_EQ(Text(d, "lblSampleRate"), "Waveform sample rate 163.84 MHz");
         EXPECT_EQ(Text(d, "lblTMax"), "Max. time window 99.994 usec");
