@@ -1,19 +1,39 @@
-// frmPzMain: the Input menu's dialogs, the Options entry "Recalculate After Each Change" and
-// the Calculate Responses command, all through the live recalculation.
+// frmPzMain: the Input menu's dialogs, the Options entries "Plot Scales", "Fit to Response" and
+// "Recalculate After Each Change", and the Calculate Responses command.
 #include <QAction>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
+#include <QScreen>
 
+#include "plot/catalogue.h"
+#include "plot/fit_response.h"
 #include "ui/core_bridge.h"
 #include "ui/frm_acoust_load.h"
 #include "ui/frm_el_net_entry.h"
-#include "ui/frm_face_entry.h"
 #include "ui/frm_elec_term_entry.h"
+#include "ui/frm_face_entry.h"
+#include "ui/frm_freq_entry.h"
 #include "ui/frm_piezo_entry.h"
+#include "ui/frm_plot_scale_entry.h"
 #include "ui/frm_size_entry.h"
+#include "ui/frm_time_entry.h"
 #include "ui/live_recalc.h"
 #include "ui/main_window.h"
 
 namespace quellon::ui {
+
+namespace {
+// Dialogs open centred on the screen.
+void Centre(QDialog& dlg, QWidget& owner) {
+    dlg.adjustSize();
+    if (QScreen* sc = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen()) {
+        QRect r = dlg.frameGeometry();
+        r.moveCenter(sc->availableGeometry().center());
+        dlg.move(r.topLeft());
+    }
+}
+}  // namespace
 
 void MainWindow::InstallInputDialogs() {
     live_ = new LiveRecalc(*this, s_);
@@ -52,6 +72,40 @@ void MainWindow::InstallInputDialogs() {
     SetCommand("mnuInputElNet", [this] {
         FrmElNetEntry dlg(s_, this);
         live_->RunInputDialog(dlg);
+    });
+    // The frequency grid: OK recalculates the responses (or marks them out of date).
+    SetCommand("mnuInputFreqPts", [this] {
+        FreqEntryDialog dlg(s_, this);
+        live_->RunInputDialog(dlg);
+    });
+    // The time record: the time responses are transformed again from the stored responses.
+    SetCommand("mnuInputTimePts", [this] {
+        TimeEntryDialog dlg(s_, this);
+        Centre(dlg, *this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        // A new size is an edit of the design; a time plot is transformed again either way.
+        if (dlg.Changed()) {
+            Recalc();
+        } else if (IsTimePlot(s_.plot.PlotNo)) {
+            WaitCursor wait(s_.host);
+            CursorOff();
+            SelectCurrentPlot();
+        }
+    });
+    SetCommand("mnuOptionsItem_1", [this] {
+        PlotScaleEntryDialog dlg(s_, this);
+        Centre(dlg, *this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        CursorOff();
+        SelectCurrentPlot();
+    });
+    QAction* fit = AddEntry(mnuOptions_, "mnuOptionsFit", "&Fit to Response");
+    fit->setShortcut(QKeySequence(Qt::Key_F));
+    SetCommand("mnuOptionsFit", [this] {
+        // A manual time window around the response; frequency plots keep their window.
+        if (!IsTimePlot(s_.plot.PlotNo) || !FitTimeWindowToResponse(s_)) return;
+        CursorOff();
+        SelectCurrentPlot();
     });
 
     AddSeparator(mnuOptions_, "mnuOptionsSep");
