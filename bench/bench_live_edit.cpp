@@ -55,12 +55,11 @@ void MakeDesign(Session& s, bool largest) {
     d.NumFreqPoints = largest ? kMaxFreqPoints : 1000;
     d.NumTimePoints = largest ? kWfmCap : 4096;
     if (!CmplxLoad(s) || !PiezoConstants(s) || !PiezoLayers(s)) std::abort();
-    SampleRate(s);
+    if (!SampleRate(s)) std::abort();
     if (largest) {
-        CopyExciteToTemp(s);
+        if (!CopyExciteToTemp(s)) std::abort();
         s.sig.TempSource = 1;
-        CalcExciteWfm(s);
-        ScaleToUnitPeak(s);
+        if (!CalcExciteWfm(s) || !ScaleToUnitPeak(s)) std::abort();
         d.ExciteLastIndex = s.sig.TempLastIndex;
         for (int i = 0; i < kWfmCap; ++i) d.ExciteWfm[i] = i <= d.ExciteLastIndex ? s.sig.ExciteTemp[i] : 0.0;
     }

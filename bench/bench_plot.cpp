@@ -54,10 +54,10 @@ void BM_PlotSelect(benchmark::State& state) {
 void PlotArgs(benchmark::internal::Benchmark* b) {
     for (const PlotInfo& p : PlotCatalogue()) {
         b->Args({p.number, 0, 0});
-        if (p.listKind == 1) b->Args({p.number, 5, 0});  // Log Y, Theta
-        if (p.listKind == 2) b->Args({p.number, 1, 0});  // Log
+        if (p.listKind == ListKind::ImpedanceForms) b->Args({p.number, 5, 0});  // Log Y, Theta
+        if (p.listKind == ListKind::Scale) b->Args({p.number, 1, 0});  // Log
         if (p.delay) b->Args({p.number, 1, 2});          // Log with the delay trace
-        if (p.listKind == 3) b->Args({p.number, 8, 0});  // Log Envel & Spectrum
+        if (p.listKind == ListKind::WaveformForms) b->Args({p.number, 8, 0});  // Log Envel & Spectrum
     }
     b->ArgNames({"plot", "form", "phase"});
 }
