@@ -1,10 +1,12 @@
-// frmPzMain: the Input menu's dialogs, the Options entry "Recalculate After Each Change" and
-// the Calculate Responses command, all through the live recalculation.
+// frmPzMain: the Input menu's dialogs, the Options entries "Excitation Waveforms", "Display
+// Options" and "Recalculate After Each Change", and the Calculate Responses command, all through the live recalculation.
 #include <QAction>
 #include <QMenu>
 
 #include "ui/core_bridge.h"
 #include "ui/frm_acoust_load.h"
+#include "ui/frm_display_opt.h"
+#include "ui/frm_excite.h"
 #include "ui/frm_el_net_entry.h"
 #include "ui/frm_face_entry.h"
 #include "ui/frm_elec_term_entry.h"
@@ -52,6 +54,22 @@ void MainWindow::InstallInputDialogs() {
     SetCommand("mnuInputElNet", [this] {
         FrmElNetEntry dlg(s_, this);
         live_->RunInputDialog(dlg);
+    });
+
+    // Options: the excitation waveform and the display options redraw what they change themselves.
+    SetCommand("mnuOptionsItem_0", [this] {
+        ExciteDialog dlg(s_, this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        EnableConvolve(s_.design.ExciteType);
+        CursorOff();
+        SelectCurrentPlot();
+    });
+    s_.render.GridLines = GridLinesSetting();
+    SetCommand("mnuOptionsItem_2", [this] {
+        DisplayOptDialog dlg(s_, [this] { SetTitleFont(); }, this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        CursorOff();
+        SelectCurrentPlot();
     });
 
     AddSeparator(mnuOptions_, "mnuOptionsSep");
