@@ -124,7 +124,7 @@ void GridLinesOn(Session& s, Surface& surface, int mode) {
         lastRight = left + w;
     }
     const double yStep = ys.size() > 1 ? ys[1] - ys[0] : 0;
-    double lastTop = 0.05 + 2 * h;  // above the row of x values
+    double lastTop = 0.05 + 1.2 * h;  // clear of the row of x values (whose top is 0.05 + h)
     for (size_t i = 0; i < ys.size(); ++i) {
         const double top = yAt[i] + h / 2;
         if (top - h < lastTop || top > 9.9) continue;

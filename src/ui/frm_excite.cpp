@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -277,7 +278,7 @@ void ExciteDialog::TextChanged(QLineEdit* box) {
         const double scale = s_.plot.TimeUnitScale != 0 ? s_.plot.TimeUnitScale : 1;
         g.TempDelay = static_cast<float>(std::min(v * scale, 3.0e38));
     } else if (box == txtExcitePoints_) {
-        if (g.TempSource == 1 || loading_) g.TempLastIndex = PointsFromBox();
+        if (g.TempSource == 1) g.TempLastIndex = PointsFromBox();
     }
     if (loading_ || g.TempSource != 1) return;
     if (CalcExciteWfm(s_)) PreviewExcite();
@@ -343,11 +344,16 @@ void ExciteDialog::cmdExciteOK_Click() {
     std::fill(d.ExciteWfm.begin(), d.ExciteWfm.end(), 0.0);
     if (last >= 0) std::copy_n(g.ExciteTemp.begin(), last + 1, d.ExciteWfm.begin());
 
-    changed_ = d.ExciteType != before.ExciteType || d.GenWaveType != before.GenWaveType ||
-               d.GenFreq != before.GenFreq || d.GenCycles != before.GenCycles || d.GenDelay != before.GenDelay ||
-               d.GenPhase != before.GenPhase || d.GenPoints != before.GenPoints ||
-               d.ExciteFile != before.ExciteFile || d.ExciteComment != before.ExciteComment ||
-               d.ExciteLastIndex != before.ExciteLastIndex || d.ExciteWfm != before.ExciteWfm;
+    // Only what the chosen source uses counts: OK on an unchanged "None" is no edit.
+    changed_ = d.ExciteType != before.ExciteType;
+    if (d.ExciteType == 1)
+        changed_ = changed_ || d.GenWaveType != before.GenWaveType || d.GenFreq != before.GenFreq ||
+                   d.GenCycles != before.GenCycles || d.GenDelay != before.GenDelay ||
+                   d.GenPhase != before.GenPhase || d.GenPoints != before.GenPoints;
+    if (d.ExciteType == 2)
+        changed_ = changed_ || d.ExciteFile != before.ExciteFile || d.ExciteComment != before.ExciteComment;
+    if (d.ExciteType != 0)
+        changed_ = changed_ || d.ExciteLastIndex != before.ExciteLastIndex || d.ExciteWfm != before.ExciteWfm;
     if (changed_) d.DesignChanged = kTrue;
     accept();
 }

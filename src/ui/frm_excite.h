@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "model/session.h"
 

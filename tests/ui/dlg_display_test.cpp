@@ -52,7 +52,6 @@ TEST_F(DisplayDialogTest, TypedAttenuationIsStoredAndRedrawn) {
     Trigger("mnuViewTxEff");
     for (const Case& c : cases) {
         session->design.DesignChanged = kFalse;
-        window->PlotImage();
         Drive("mnuOptionsItem_2", [&](QDialog& d) {
             Click(d, "CmdView_1");
             EXPECT_TRUE(Shown(d, "FrameAttin"));
@@ -178,6 +177,7 @@ TEST_F(DisplayDialogTest, GridLinesAreAPreferenceThatSurvivesARestart) {
     EXPECT_NE(plain, window->PlotImage()) << "the plot is redrawn with its grid";
     Restart();
     EXPECT_TRUE(session->render.GridLines);
+    OpenSample("Imaging 5MHz.dat");
     Drive("mnuOptionsItem_2", [&](QDialog& d) {
         EXPECT_TRUE(Find<QCheckBox>(d, "chkGridLines")->isChecked());
         Find<QCheckBox>(d, "chkGridLines")->setChecked(false);

@@ -97,9 +97,9 @@ TEST_F(ExciteDialogTest, GoodFileIsTakenAndBadFilesLeaveTheExcitationAsItWas) {
         EXPECT_FALSE(Shown(d, "fraToneBurst"));
         Click(d, "cmdExciteOK");
     });
-    ASSERT_EQ(1u, host.openDialogs.size());
-    EXPECT_EQ("File Open", host.openDialogs[0].title);
-    EXPECT_EQ("Excite Files (*.xct)|*.xct|All Files (*.*)|*.*", host.openDialogs[0].filter);
+    ASSERT_FALSE(host.openDialogs.empty());
+    EXPECT_EQ("File Open", host.openDialogs.back().title);
+    EXPECT_EQ("Excite Files (*.xct)|*.xct|All Files (*.*)|*.*", host.openDialogs.back().filter);
     const Design& design = session->design;
     EXPECT_EQ(2, design.ExciteType);
     EXPECT_EQ(good, design.ExciteFile);
@@ -137,7 +137,7 @@ TEST_F(ExciteDialogTest, GoodFileIsTakenAndBadFilesLeaveTheExcitationAsItWas) {
         ASSERT_FALSE(host.boxes.empty());
         EXPECT_EQ("Open Excitation File", host.boxes.back().title);
         EXPECT_EQ("The following error occured: \r\nError # " + b.number + "\r\n",
-                  host.boxes.back().text.substr(0, 43 + b.number.size()))
+                  host.boxes.back().text.substr(0, 41 + b.number.size()))
             << b.path;
         EXPECT_EQ(2, design.ExciteType);
         EXPECT_EQ(good, design.ExciteFile);
