@@ -160,13 +160,18 @@ ExciteDialog::ExciteDialog(Session& s, QWidget* parent) : QDialog(parent), s_(s)
     left->addWidget(fraSource);
     left->addWidget(fraRelated);
     left->addStretch();
-    auto* right = new QVBoxLayout;
+    // The right column keeps the room of its wider frame, so that choosing a source does not
+    // change the dialog's size.
+    auto* rightColumn = new QWidget(this);
+    rightColumn->setMinimumWidth(std::max(fraToneBurst_->sizeHint().width(), fraExciteFileParas_->sizeHint().width()));
+    auto* right = new QVBoxLayout(rightColumn);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(fraToneBurst_);
     right->addWidget(fraExciteFileParas_);
     right->addStretch();
     auto* upper = new QHBoxLayout;
     upper->addLayout(left);
-    upper->addLayout(right, 1);
+    upper->addWidget(rightColumn, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
