@@ -21,6 +21,10 @@ struct RenderState {
     int32_t CursorMin = 0;    // the scroll bar's range when the cursor was switched on
     int32_t CursorMax = 0;
     double CursorX = 0;  // the cursor line's x in plot coordinates (0..10)
+
+    // Light grid lines at 1-2-5 steps with their values on both axes of every panel (a display
+    // option of the window, off unless chosen). Every surface draws them the same way.
+    bool GridLines = false;
 };
 
 }  // namespace quellon

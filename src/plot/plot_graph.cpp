@@ -129,6 +129,7 @@ void PlotItOn(Session& s, Surface& surface, int32_t first, int32_t last, int mod
                 AxisLabelOn(s, surface, mode);
                 break;
         }
+        GridLinesOn(s, surface, mode);
 
         surface.SetDrawWidth(1);
         surface.SetForeColor(kBlack);

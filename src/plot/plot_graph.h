@@ -49,6 +49,25 @@ void PlotItOn(Session& s, Surface& surface, int32_t first, int32_t last, int mod
 // Frame and tick marks of the plot area (also the empty axes of the window without a design).
 void AxisDrawOn(Surface& surface);
 
+// The values at which grid lines stand on an axis shown from lo to hi (either order): multiples of
+// a 1-2-5 step (1, 2, 5 x 10^k) chosen so that there are at most maxIntervals steps over the span,
+// strictly inside it (the frame already marks the ends). Empty for a span that is empty or not
+// finite.
+std::vector<double> GridValues(double lo, double hi, int maxIntervals);
+// The text of a grid value: as many decimals as the step needs, no "-0".
+std::string GridValueText(double value, double step);
+// The light grid lines and their values of a panel whose amplitude scale is set (Y1Min, Y1Max,
+// Y1Engr) on the time or frequency window of the plot. Drawn only when render.GridLines is on;
+// the pen is back to solid black afterwards.
+void GridLinesOn(Session& s, Surface& surface, int mode);
+inline constexpr Colour kGridColour{200, 200, 200};
+inline constexpr Colour kGridTextColour{110, 110, 110};
+
+// The excitation dialog's preview: the window 0..last by 1.05..-1.05, cleared, and one solid line
+// of width 1 from (0, 0) through (i, wfm(i)) for i = 0..last. Nothing but the clearing for a last
+// index below 1 or beyond the waveform.
+void ExcitePreviewOn(Surface& surface, const std::vector<double>& wfm, int32_t last);
+
 // Title, x labels, amplitude end values and axis names, peak caption. Mode 5 redraws only the x
 // labels below the axis (no title, no amplitude labels).
 void AxisLabelOn(Session& s, Surface& surface, int mode);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/session.h"
 #include "util/checked_math.h"
@@ -20,6 +21,7 @@ namespace quellon {
 namespace {
 
 constexpr int32_t kMaxFileIndex = 16000;  // an excitation file supplies samples 0..16000 at most
+constexpr size_t kMaxCommentLength = 255;  // characters of the file's first line that are kept
 
 void CheckLastIndex(int32_t last) {
     if (last >= kWfmCap) Raise(kErrSubscript);
@@ -170,13 +172,16 @@ public:
         if (!in_) Raise(kErrPermission);
     }
 
-    // The first line, ended by CR, LF or CR LF; 62 "Input past end of file" on an empty file.
+    // The first line, ended by CR, LF or CR LF; 62 "Input past end of file" on an empty file. Only
+    // the first kMaxCommentLength characters are kept (the rest of a long line is skipped), and
+    // control characters become blanks, so that a binary file gives a short, printable comment.
     std::string FirstLine() {
         std::string line;
         int c = in_.get();
         if (c == EOF) Raise(kErrPastEof);
         while (c != EOF && c != '\r' && c != '\n') {
-            line.push_back(static_cast<char>(c));
+            if (line.size() < kMaxCommentLength)
+                line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c));
             c = in_.get();
         }
         if (c == '\r' && in_.peek() == '\n') in_.get();
@@ -208,27 +213,29 @@ private:
 
 bool ReadExciteFile(Session& s) {
     SignalState& g = s.sig;
-    int32_t count = 0;
-    bool ok = true;
+    // Read into a temporary: the working waveform, its text and its last index change only when
+    // the whole file read, so a bad file leaves the waveform that was shown (and that OK would
+    // store) as it was.
+    std::vector<double> samples;
+    std::string text;
     try {
         ExciteFileReader reader(g.TempFile);
-        g.TempFileText = reader.FirstLine();
+        text = reader.FirstLine();
         std::string token;
-        while (count <= kMaxFileIndex && reader.NextToken(token)) {
-            g.ExciteTemp[count] = ParseSample(token);
-            ++count;
-        }
+        while (static_cast<int32_t>(samples.size()) <= kMaxFileIndex && reader.NextToken(token))
+            samples.push_back(ParseSample(token));
     } catch (const QuellonError& e) {
-        ok = false;
         s.host.MsgBox("The following error occured: \r\nError # " + std::to_string(e.number) + "\r\n" + e.description,
                       kMbCritical, "Open Excitation File");
+        return false;
     }
-    // The samples read so far stay, and the last index covers exactly them (at least one sample
-    // past the start), so the preview and OK never take up stale samples of an earlier waveform.
+    const int32_t count = static_cast<int32_t>(samples.size());
     const int32_t last = std::clamp(count, 1, kMaxFileIndex);
+    std::copy(samples.begin(), samples.end(), g.ExciteTemp.begin());
     for (int32_t i = count; i <= last; ++i) g.ExciteTemp[i] = 0;
     g.TempLastIndex = last;
-    return ok;
+    g.TempFileText = std::move(text);
+    return true;
 }
 
 void EnableConvolve(Session& s, int16_t source) {

@@ -23,11 +23,12 @@ struct Session;
 // CopyExciteToTemp of frmExcite". Returns true when everything was copied.
 [[nodiscard]] bool CopyExciteToTemp(Session& s);
 
-// Reads the working file (TempFile) into ExciteTemp: its first line becomes TempFileText, then at
-// most 16001 samples in free format (commas, blanks, line ends); L = samples read, within 1..16000,
-// samples the file did not supply up to L are 0. Any failure shows "Open Excitation File" with
-// the error number and description and returns false; what was read up to then is kept (and L
-// covers it).
+// Reads the working file (TempFile) into ExciteTemp: its first line (at most 255 characters,
+// control characters as blanks) becomes TempFileText, then at most 16001 samples in free format
+// (commas, blanks, line ends); L = samples read, within 1..16000, samples the file did not supply
+// up to L are 0. The file is read whole before anything changes: any failure (missing, empty,
+// not a number, unreadable) shows "Open Excitation File" with the error number and description,
+// returns false and leaves the working waveform, its text and L as they were.
 [[nodiscard]] bool ReadExciteFile(Session& s);
 
 // Enables (source != 0) or disables the three excitation-response views through the

@@ -1,5 +1,6 @@
-// frmPzMain: the Input menu's dialogs, the Options entries "Plot Scales", "Fit to Response" and
-// "Recalculate After Each Change", and the Calculate Responses command.
+// frmPzMain: the Input menu's dialogs, the Options entries "Excitation Waveforms", "Plot Scales",
+// "Display Options", "Fit to Response" and "Recalculate After Each Change", and the Calculate
+// Responses command.
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -10,6 +11,8 @@
 #include "plot/fit_response.h"
 #include "ui/core_bridge.h"
 #include "ui/frm_acoust_load.h"
+#include "ui/frm_display_opt.h"
+#include "ui/frm_excite.h"
 #include "ui/frm_el_net_entry.h"
 #include "ui/frm_elec_term_entry.h"
 #include "ui/frm_face_entry.h"
@@ -104,6 +107,22 @@ void MainWindow::InstallInputDialogs() {
     SetCommand("mnuOptionsFit", [this] {
         // A manual time window around the response; frequency plots keep their window.
         if (!IsTimePlot(s_.plot.PlotNo) || !FitTimeWindowToResponse(s_)) return;
+        CursorOff();
+        SelectCurrentPlot();
+    });
+
+    // Options: the excitation waveform and the display options redraw what they change themselves.
+    SetCommand("mnuOptionsItem_0", [this] {
+        ExciteDialog dlg(s_, this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        EnableConvolve(s_.design.ExciteType);
+        CursorOff();
+        SelectCurrentPlot();
+    });
+    s_.render.GridLines = GridLinesSetting();
+    SetCommand("mnuOptionsItem_2", [this] {
+        DisplayOptDialog dlg(s_, [this] { SetTitleFont(); }, this);
+        if (dlg.exec() != QDialog::Accepted) return;
         CursorOff();
         SelectCurrentPlot();
     });

@@ -26,6 +26,18 @@ double VerticalCorrection(int px) {
 
 bool SmallPlotFont(int px) { return px <= 540; }
 
+double MinimumClientWidthTw() {
+    // The resize rule leaves the picture 3153 twips less than the window with its frame.
+    return kMinPictureWidthTw + 3153 - kFrameWidthTw;
+}
+
+double MinimumClientHeightTw(int screenHeightPx) {
+    const double leftColumn = designGeometry::fraAtten.top + designGeometry::fraAtten.height + 120;
+    // The picture's height by the resize rule, inverted for the smallest readable picture.
+    const double forPicture = kMinPictureHeightTw + 3263.039 - VerticalCorrection(screenHeightPx) - kFrameHeightTw;
+    return std::max(leftColumn, forPicture);
+}
+
 ResizeGeometry ResizeRule(double clientH, double clientW, double screenH, double screenW, int screenPx) {
     double corr = VerticalCorrection(screenPx);
     double H = std::min(clientH + kFrameHeightTw, screenH);

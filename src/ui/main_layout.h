@@ -63,4 +63,13 @@ constexpr Twips txtEdit{2880, 7680, 9135, 735};
 constexpr double GridColumn = 585;
 }  // namespace designGeometry
 
+// The smallest client area (below the menu bar) in twips at which every control stays readable:
+// the left column down to the attenuation frame with a margin, and a plot wide and tall enough
+// that the small upper panels of the excitation layout keep their time values and axis name
+// apart (each small panel's plot area is about a third of the picture's width).
+constexpr double kMinPictureWidthTw = 8400;   // 560 pixels at 96 dpi
+constexpr double kMinPictureHeightTw = 4800;  // 320 pixels at 96 dpi
+double MinimumClientWidthTw();
+double MinimumClientHeightTw(int screenHeightPx);
+
 }  // namespace quellon::ui

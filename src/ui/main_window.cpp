@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cmath>
 #include <stdexcept>
 
 #include "ui/about_dialog.h"
@@ -473,7 +474,13 @@ void MainWindow::Load() {
     if (const QScreen* sc = screen()) {
         QRect scr = sc->geometry();
         QRect avail = sc->availableGeometry();
-        setMinimumSize(scr.width() / 2, scr.height() / 2);
+        // Half the screen, and never so small that the attenuation frame is cut off or the plot's
+        // values run into each other.
+        const double tpp = Tpp();
+        const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
+        const QSize readable(static_cast<int>(std::ceil(MinimumClientWidthTw() / tpp)),
+                             static_cast<int>(std::ceil(MinimumClientHeightTw(scr.height()) / tpp)) + menu);
+        setMinimumSize(QSize(scr.width() / 2, scr.height() / 2).expandedTo(readable).boundedTo(avail.size()));
         QSize want(scr.width() * 4 / 5, scr.height() * 4 / 5);
         want = want.boundedTo(avail.size());
         resize(want);

@@ -220,13 +220,15 @@ TEST_F(ExciteFixture, ExcitationFilesHostileAndFriendly) {
         {"no_newline", "Header without end", {0, 0}, "Header without end", ""},
         {"forms", "Unix lines\n1.5E-3,-2D+2\n+.5\t7.\n1e-400\n", {0.0015, -200, 0.5, 7, 0, 0}, "Unix lines", ""},
         {"cr_only", "Old Mac\r4\r5", {4, 5, 0}, "Old Mac", ""},
-        {"garbage", "hdr\n1, abc, 3\n", {1, 0}, "hdr", mismatch},
-        {"nan", "hdr\n1 nan\n", {1, 0}, "hdr", mismatch},
-        {"inf", "hdr\ninf\n", {0, 0}, "hdr", mismatch},
-        {"lonely_sign", "hdr\n-\n", {0, 0}, "hdr", mismatch},
-        {"binary", std::string("hdr\n\x01\x02\0\xff", 8), {0, 0}, "hdr", mismatch},
-        {"overflow", "hdr\n2, 1e999\n", {2, 0}, "hdr", "The following error occured: \r\nError # 6\r\nOverflow"},
-        {"empty", "", {0, 0}, "", "The following error occured: \r\nError # 62\r\nInput past end of file"},
+        {"garbage", "hdr\n1, abc, 3\n", {}, "", mismatch},
+        {"nan", "hdr\n1 nan\n", {}, "", mismatch},
+        {"inf", "hdr\ninf\n", {}, "", mismatch},
+        {"lonely_sign", "hdr\n-\n", {}, "", mismatch},
+        {"binary", std::string("hdr\n\x01\x02\0\xff", 8), {}, "", mismatch},
+        {"binary_header", std::string("a\x01\0b\n2\n", 6), {2, 0}, "a  b", ""},
+        {"long_header", std::string(100000, 'x') + "\n1\n", {1, 0}, std::string(255, 'x'), ""},
+        {"overflow", "hdr\n2, 1e999\n", {}, "", "The following error occured: \r\nError # 6\r\nOverflow"},
+        {"empty", "", {}, "", "The following error occured: \r\nError # 62\r\nInput past end of file"},
     };
     for (const FileCase& c : cases) {
         const fs::path path = dir / (c.name + ".xct");
@@ -239,7 +241,9 @@ TEST_F(ExciteFixture, ExcitationFilesHostileAndFriendly) {
         if (!c.error.empty()) host.Expect("Open Excitation File");
         const bool ok = ReadExciteFile(s);
         EXPECT_EQ(c.error.empty(), ok) << c.name;
-        EXPECT_EQ(static_cast<int32_t>(c.samples.size()) - 1, s.sig.TempLastIndex) << c.name;
+        // A file that fails changes nothing of the working waveform: no sample, text or length.
+        EXPECT_EQ(c.error.empty() ? static_cast<int32_t>(c.samples.size()) - 1 : 65535, s.sig.TempLastIndex)
+            << c.name;
         for (size_t i = 0; i < c.samples.size(); ++i) EXPECT_EQ(c.samples[i], T(static_cast<int>(i))) << c.name << " " << i;
         EXPECT_EQ(9.0, T(static_cast<int>(c.samples.size()))) << c.name;
         EXPECT_EQ(c.firstLine, s.sig.TempFileText) << c.name;
@@ -275,7 +279,8 @@ TEST_F(ExciteFixture, ExcitationFilesHostileAndFriendly) {
         EXPECT_FALSE(ReadExciteFile(s));
         ASSERT_EQ(1u, host.boxes.size());
         EXPECT_NE(std::string::npos, host.boxes[0].text.find("Error # " + std::to_string(b.number) + "\r\n")) << b.path;
-        EXPECT_EQ(1, s.sig.TempLastIndex);
+        EXPECT_EQ(16000, s.sig.TempLastIndex);  // the waveform read before stays
+        EXPECT_EQ(16000.0, T(16000));
     }
     fs::remove_all(dir);
 }

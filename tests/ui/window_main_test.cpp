@@ -177,11 +177,31 @@ TEST_F(WindowTest, ControlsCarryTheirNamesAndGeometry) {
 TEST_F(WindowTest, ResizingKeepsHalfTheScreenAndRedrawsEmptyAxes) {
     QSize min = window->minimumSize();
     QScreen* sc = window->screen();
-    EXPECT_EQ(min, QSize(sc->geometry().width() / 2, sc->geometry().height() / 2));
+    const QSize half(sc->geometry().width() / 2, sc->geometry().height() / 2);
+    EXPECT_EQ(min, half.expandedTo(min).boundedTo(sc->availableGeometry().size()));
+    EXPECT_GE(min.width(), half.width());
+    EXPECT_GE(min.height(), half.height());
     window->resize(100, 100);
     QApplication::processEvents();
     EXPECT_GE(window->width(), min.width());
     EXPECT_GE(window->height(), min.height());
+}
+
+// At the minimum size every panel stays readable: the attenuation frame is whole, and the plot
+// keeps the size at which the excitation layout's values stay apart.
+TEST_F(WindowTest, MinimumSizeKeepsTheAttenuationFrameAndAReadablePlot) {
+    window->resize(100, 100);
+    QApplication::processEvents();
+    QWidget* frame = window->findChild<QWidget*>("fraAtten");
+    QWidget* picture = window->findChild<QWidget*>("Picture1");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(picture, nullptr);
+    const QWidget* central = window->centralWidget();
+    EXPECT_LE(frame->geometry().bottom(), central->height()) << "the attenuation frame is cut off";
+    const double tpp = 1440.0 / window->logicalDpiY();
+    EXPECT_GE(picture->width() + 1, static_cast<int>(kMinPictureWidthTw / tpp));
+    EXPECT_GE(picture->height() + 1, static_cast<int>(kMinPictureHeightTw / tpp));
+    EXPECT_LE(picture->geometry().right(), central->width());
 }
 
 TEST_F(WindowTest, CancelledOpenReportsAndChangesNothing) {
