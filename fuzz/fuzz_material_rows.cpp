@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         AcousticMaterial a;
         try {
             CopyAcousticRow(row, a);
-            if (!(a.LongVel >= 1) || !(a.ShearVel >= 0) || a.ShearVel > a.LongVel / std::sqrt(2.0) || !(a.Density >= 1e-6))
+            if (!(a.LongVel >= 1) || !(a.ShearVel >= 0) || a.ShearVel > a.LongVel / std::sqrt(2.0) ||
+                !(a.Density >= 1e-6))
                 std::abort();
         } catch (const QuellonError&) {
         }

@@ -28,15 +28,22 @@ QByteArray Mutate(QByteArray b, std::mt19937& rng) {
     for (int s = 0; s < steps && !b.isEmpty(); ++s) {
         const int at = static_cast<int>(rng() % static_cast<unsigned>(b.size()));
         switch (rng() % kinds) {
-            case 0: b[at] = static_cast<char>(b[at] ^ (1 << (rng() % 8))); break;
+            case 0:
+                b[at] = static_cast<char>(b[at] ^ (1 << (rng() % 8)));
+                break;
             case 1:
                 for (int i = at; i < std::min<int>(b.size(), at + 1 + static_cast<int>(rng() % 64)); ++i)
                     b[i] = static_cast<char>(rng());
                 break;
-            case 2: b.truncate(at); break;
-            case 3: b.append(QByteArray(static_cast<int>(rng() % 4096), static_cast<char>(rng()))); break;
+            case 2:
+                b.truncate(at);
+                break;
+            case 3:
+                b.append(QByteArray(static_cast<int>(rng() % 4096), static_cast<char>(rng())));
+                break;
             default:  // a page header or a cell pointer: where the damage that matters lies
-                b[(at / 4096) * 4096 + static_cast<int>(rng() % 12) % std::max<int>(1, b.size() - (at / 4096) * 4096)] =
+                b[(at / 4096) * 4096 +
+                  static_cast<int>(rng() % 12) % std::max<int>(1, b.size() - (at / 4096) * 4096)] =
                     static_cast<char>(rng());
         }
     }

@@ -77,7 +77,8 @@ std::unique_ptr<materials::MaterialDb> FindTable(const std::vector<Target>& targ
         const auto tables = db->Tables();
         if (std::find(tables.begin(), tables.end(), table) == tables.end()) continue;
         if (found)
-            throw QuellonError(kErrInvalidCall, "table \"" + table + "\" is in both databases: choose one with --db");
+            throw QuellonError(kErrInvalidCall,
+                               "table \"" + table + "\" is in both databases: choose one with --db");
         found = std::move(db);
         kind = t.kind;
     }
@@ -110,7 +111,8 @@ int Import(const std::vector<Target>& targets, const std::string& table, const s
     std::stringstream text;
     text << in.rdbuf();
     const auto rows = materials::ParseCsv(text.str());
-    if (rows.empty()) throw QuellonError(kErrPastEof, "Input past end of file: " + csvPath + " has no header row");
+    if (rows.empty())
+        throw QuellonError(kErrPastEof, "Input past end of file: " + csvPath + " has no header row");
     DbKind kind{};
     auto db = FindTable(targets, table, false, kind);
     const std::vector<std::string> columns = db->Columns(table);
@@ -136,7 +138,8 @@ int Import(const std::vector<Target>& targets, const std::string& table, const s
     return kExitOk;
 }
 
-int Export(const std::vector<Target>& targets, const std::string& table, const std::string& csvPath, bool yes) {
+int Export(const std::vector<Target>& targets, const std::string& table, const std::string& csvPath,
+           bool yes) {
     DbKind kind{};
     auto db = FindTable(targets, table, true, kind);
     const std::string csv = TableCsv(*db, table);
@@ -169,7 +172,11 @@ int CmdMaterials(int argc, char** argv) {
     const std::string& sub = p[0];
     const size_t want = sub == "list" ? 1 : sub == "show" ? 2 : (sub == "import" || sub == "export") ? 3 : 0;
     if (want == 0) return UsageError("unknown materials command '" + sub + "'");
-    if (p.size() != want) return UsageError("materials " + sub + (want == 1 ? " takes no arguments" : want == 2 ? " needs TABLE" : " needs TABLE FILE.csv"));
+    if (p.size() != want)
+        return UsageError("materials " + sub +
+                          (want == 1   ? " takes no arguments"
+                           : want == 2 ? " needs TABLE"
+                                       : " needs TABLE FILE.csv"));
     EnsureCoreApplication();
     try {
         auto targets = Targets(*args);

@@ -90,7 +90,8 @@ void CreateFromSeed(const std::string& seedPath, const std::string& dbPath) {
                     if (s.endsWith(';')) s.chop(1);
                     if (s.isEmpty() || (s.startsWith("--") && !s.contains(QChar(10)))) continue;
                     if (!q.exec(s)) {
-                        failure = q.lastError().text().toStdString() + " in \"" + s.left(60).toStdString() + "\"";
+                        failure =
+                            q.lastError().text().toStdString() + " in \"" + s.left(60).toStdString() + "\"";
                         break;
                     }
                 }
@@ -122,7 +123,8 @@ void RegisterDatabases(Host& host, const std::string& programFolder) {
     }
 }
 
-MaterialDb::MaterialDb(const std::string& path, bool readOnly) : path_(path), connection_(NewConnectionName()) {
+MaterialDb::MaterialDb(const std::string& path, bool readOnly)
+    : path_(path), connection_(NewConnectionName()) {
     QFileInfo fi(Q(path));
     if (!fi.exists()) throw QuellonError(kErrFileNotFound, "File not found: " + path);
     if (!fi.isFile()) Damaged(path, "not a file");
@@ -162,7 +164,8 @@ QSqlDatabase MaterialDb::Database() const { return QSqlDatabase::database(connec
 std::vector<std::string> MaterialDb::Tables() const {
     std::vector<std::string> out;
     QSqlQuery q(Database());
-    if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")) Damaged(path_, q.lastError().text());
+    if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
+        Damaged(path_, q.lastError().text());
     while (q.next()) {
         std::string name = q.value(0).toString().toStdString();
         if (!IsSystemTable(name)) out.push_back(name);
@@ -172,7 +175,8 @@ std::vector<std::string> MaterialDb::Tables() const {
 
 std::vector<std::string> MaterialDb::Columns(const std::string& table) const {
     QSqlQuery q(Database());
-    if (!q.exec("SELECT * FROM " + Q(QuoteIdentifier(table)) + " LIMIT 0")) Damaged(path_, q.lastError().text());
+    if (!q.exec("SELECT * FROM " + Q(QuoteIdentifier(table)) + " LIMIT 0"))
+        Damaged(path_, q.lastError().text());
     std::vector<std::string> out;
     QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) out.push_back(r.fieldName(i).toStdString());
@@ -204,7 +208,8 @@ void MaterialDb::Append(const std::string& table, const std::vector<std::vector<
         marks += i ? ", ?" : "?";
     }
     sql += ") VALUES (" + marks + ")";
-    if (!db.transaction()) throw QuellonError(kErrPathAccess, "Path/File access error: " + db.lastError().text().toStdString());
+    if (!db.transaction())
+        throw QuellonError(kErrPathAccess, "Path/File access error: " + db.lastError().text().toStdString());
     QSqlQuery q(db);
     for (size_t r = 0; r < rows.size(); ++r) {
         bool ok = q.prepare(sql);
@@ -222,7 +227,8 @@ void MaterialDb::Append(const std::string& table, const std::vector<std::vector<
         if (!ok || !q.exec()) {
             const std::string why = q.lastError().text().toStdString();
             db.rollback();
-            throw QuellonError(kErrPathAccess, "Row " + std::to_string(r + 1) + " not written (" + why + "); nothing imported");
+            throw QuellonError(kErrPathAccess, "Row " + std::to_string(r + 1) + " not written (" + why +
+                                                   "); nothing imported");
         }
     }
     if (!db.commit()) {

@@ -15,8 +15,9 @@ const std::vector<std::string>& PiezoColumnNames() {
 }
 
 const std::vector<std::string>& AcousticColumnNames() {
-    static const std::vector<std::string> names{"Material", "LongVel", "ShearVel", "Density",  "Loss",  "LossFreq",
-                                                "LossExp",  "Vendor",  "Formula",  "Comments", "Source"};
+    static const std::vector<std::string> names{"Material", "LongVel",  "ShearVel", "Density",
+                                                "Loss",     "LossFreq", "LossExp",  "Vendor",
+                                                "Formula",  "Comments", "Source"};
     return names;
 }
 
@@ -154,7 +155,8 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
             field += c;
         }
     }
-    if (quoted) throw QuellonError(kErrTypeMismatch, "Unterminated quote in line " + std::to_string(quoteLine));
+    if (quoted)
+        throw QuellonError(kErrTypeMismatch, "Unterminated quote in line " + std::to_string(quoteLine));
     if (any || !field.empty() || !row.empty()) {
         if (!field.empty() && field.back() == '\r') field.pop_back();
         endRow();
@@ -167,7 +169,8 @@ std::string CsvLine(const std::vector<std::string>& fields) {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) out += ',';
         const std::string& f = fields[i];
-        if (f.find_first_of(",\"\r\n") == std::string::npos && (f.empty() || (f.front() != ' ' && f.back() != ' '))) {
+        if (f.find_first_of(",\"\r\n") == std::string::npos &&
+            (f.empty() || (f.front() != ' ' && f.back() != ' '))) {
             out += f;
             continue;
         }
@@ -189,7 +192,8 @@ std::string CheckImportRow(const std::vector<std::string>& row, bool piezo, size
     const size_t numbers = piezo ? 7 : 6;
     for (size_t c = 1; c <= numbers && c < row.size(); ++c) {
         if (!piezo && c >= 4 && Trim(row[c]).empty()) continue;
-        if (!ParseNumber(row[c])) return "column " + std::to_string(c + 1) + " (\"" + row[c] + "\") is not a number";
+        if (!ParseNumber(row[c]))
+            return "column " + std::to_string(c + 1) + " (\"" + row[c] + "\") is not a number";
     }
     return {};
 }

@@ -6,13 +6,13 @@
 namespace quellon::ui {
 
 namespace {
-const MaterialDbWindow::Names kNames{"frmAcousticDB",   "Acoustic Materials Database", "AcDBGrid",
-                                     "AcousticTable",   "cmdCopyAcoustMatl",           "cmdAcousticDBOK",
+const MaterialDbWindow::Names kNames{"frmAcousticDB",      "Acoustic Materials Database", "AcDBGrid",
+                                     "AcousticTable",      "cmdCopyAcoustMatl",           "cmdAcousticDBOK",
                                      "cmdAcousticDBCancel"};
 }
 
-AcousticDbWindow::AcousticDbWindow(Session& s, std::array<AcousticMaterial, kMaxStackLayers + 1>& temp, int layer,
-                                   QWidget* parent)
+AcousticDbWindow::AcousticDbWindow(Session& s, std::array<AcousticMaterial, kMaxStackLayers + 1>& temp,
+                                   int layer, QWidget* parent)
     : MaterialDbWindow(s, materials::DbKind::Acoustic, kNames, parent), temp_(temp), layer_(layer) {}
 
 void AcousticDbWindow::CopyRow(const materials::Row& row) {

@@ -13,7 +13,8 @@ class AcousticDbWindow : public MaterialDbWindow {
     Q_OBJECT
 public:
     // temp is the calling dialog's working copy (index 1 to 10); layer the one edited.
-    AcousticDbWindow(Session& s, std::array<AcousticMaterial, kMaxStackLayers + 1>& temp, int layer, QWidget* parent);
+    AcousticDbWindow(Session& s, std::array<AcousticMaterial, kMaxStackLayers + 1>& temp, int layer,
+                     QWidget* parent);
 
 protected:
     void CopyRow(const materials::Row& row) override;

@@ -6,8 +6,9 @@
 namespace quellon::ui {
 
 namespace {
-const MaterialDbWindow::Names kNames{"frmPiezoDB",   "Piezoelectric Material Database", "DBGrid1",
-                                     "PiezoTable",   "cmdCopyPiezoMatl",                "cmdPiezoDBOK",
+const MaterialDbWindow::Names kNames{"frmPiezoDB",       "Piezoelectric Material Database",
+                                     "DBGrid1",          "PiezoTable",
+                                     "cmdCopyPiezoMatl", "cmdPiezoDBOK",
                                      "cmdPiezoDBCancel"};
 }
 

@@ -31,7 +31,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         const bool ok = QSqlTableModel::setData(index, value, role);
         if (!ok && role == Qt::EditRole && lastError().isValid()) {
-            const QuellonError e(kErrPathAccess, "Path/File access error: " + lastError().text().toStdString());
+            const QuellonError e(kErrPathAccess,
+                                 "Path/File access error: " + lastError().text().toStdString());
             ReportError(host_, "Grid_AfterColUpdate", form_, e);
             revertAll();
         }
@@ -145,7 +146,8 @@ void MaterialDbWindow::TableChosen(int index) {
     Trapped(s_.host, "Table_Click", names_.form, [&] {
         model_->setTable(tables_->itemText(index));
         if (!model_->select())
-            throw QuellonError(kErrBadFile, "Bad file name or number: " + model_->lastError().text().toStdString());
+            throw QuellonError(kErrBadFile,
+                               "Bad file name or number: " + model_->lastError().text().toStdString());
         while (model_->canFetchMore()) model_->fetchMore();
         grid_->resizeColumnsToContents();
         for (int c = 0; c < model_->columnCount(); ++c)
@@ -175,7 +177,8 @@ void MaterialDbWindow::CopyClicked() {
 }
 
 void MaterialDbWindow::OkClicked() {
-    const bool copy = txtCopyMaterial_->text() != "None" && bookmark_ >= 0 && model_ && bookmark_ < model_->rowCount();
+    const bool copy =
+        txtCopyMaterial_->text() != "None" && bookmark_ >= 0 && model_ && bookmark_ < model_->rowCount();
     if (!copy) {
         showMatlView_ = true;
         accept();
@@ -199,12 +202,14 @@ void MaterialDbWindow::AddRow() {
         const QSqlRecord r = model_->record();
         if (r.count() == 0) return;
         QSqlQuery q(db_->Database());
-        const std::string sql = "INSERT INTO " + materials::QuoteIdentifier(model_->tableName().toStdString()) + " (" +
+        const std::string sql = "INSERT INTO " +
+                                materials::QuoteIdentifier(model_->tableName().toStdString()) + " (" +
                                 materials::QuoteIdentifier(r.fieldName(0).toStdString()) + ") VALUES (?)";
         q.prepare(QString::fromStdString(sql));
         q.addBindValue(QString("New material"));
         if (!q.exec())
-            throw QuellonError(kErrPathAccess, "Path/File access error: " + q.lastError().text().toStdString());
+            throw QuellonError(kErrPathAccess,
+                               "Path/File access error: " + q.lastError().text().toStdString());
         model_->select();
         while (model_->canFetchMore()) model_->fetchMore();
         const int last = model_->rowCount() - 1;

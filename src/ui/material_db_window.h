@@ -24,13 +24,13 @@ class MaterialDbWindow : public QDialog {
     Q_OBJECT
 public:
     struct Names {
-        const char* form;      // "frmPiezoDB"
-        const char* caption;   // window caption
-        const char* grid;      // "DBGrid1"
-        const char* tables;    // "PiezoTable"
-        const char* copy;      // "cmdCopyPiezoMatl"
-        const char* ok;        // "cmdPiezoDBOK"
-        const char* cancel;    // "cmdPiezoDBCancel"
+        const char* form;     // "frmPiezoDB"
+        const char* caption;  // window caption
+        const char* grid;     // "DBGrid1"
+        const char* tables;   // "PiezoTable"
+        const char* copy;     // "cmdCopyPiezoMatl"
+        const char* ok;       // "cmdPiezoDBOK"
+        const char* cancel;   // "cmdPiezoDBCancel"
     };
     MaterialDbWindow(Session& s, materials::DbKind kind, const Names& names, QWidget* parent);
     ~MaterialDbWindow() override;

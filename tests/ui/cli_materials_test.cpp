@@ -27,9 +27,14 @@ class CliMaterialsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db = tmp.filePath("p.db");
-        materials::CreateFromSeed(std::string(QUELLON_SOURCE_DIR) + "/data/Database/pzmatls.sql", db.toStdString());
+        materials::CreateFromSeed(std::string(QUELLON_SOURCE_DIR) + "/data/Database/pzmatls.sql",
+                                  db.toStdString());
     }
-    QStringList On(QStringList args) { return args << "--db" << "piezo" << "--file" << db; }
+    QStringList On(QStringList args) {
+        return args << "--db"
+                    << "piezo"
+                    << "--file" << db;
+    }
     void Write(const QString& name, const QByteArray& text) {
         QFile f(tmp.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -62,15 +67,18 @@ TEST_F(CliMaterialsTest, ExportImportRoundTripAndListCountsRows) {
 }
 
 TEST_F(CliMaterialsTest, ImportWithOneBadRowImportsNothingAndNamesEveryProblem) {
-    const QByteArray header = "Material,LongVel,ShearVel,Density,DielConst,Coupling,TanDe,TanDm,Vendor,Source\n";
+    const QByteArray header =
+        "Material,LongVel,ShearVel,Density,DielConst,Coupling,TanDe,TanDm,Vendor,Source\n";
     struct Case {
         const char* name;
         QByteArray text;
         const char* says;
     } cases[] = {
-        {"text.csv", header + "Good,4000,1700,7000,800,0.5,0.02,0.01,v,s\nBad,4000,soft,7000,800,0.5,0.02,0.01,v,s\n",
+        {"text.csv",
+         header + "Good,4000,1700,7000,800,0.5,0.02,0.01,v,s\nBad,4000,soft,7000,800,0.5,0.02,0.01,v,s\n",
          "row 3 column 3"},
-        {"short.csv", header + "Good,4000,1700,7000,800,0.5,0.02,0.01,v,s\nShort,4000\n", "row 3 has 2 fields"},
+        {"short.csv", header + "Good,4000,1700,7000,800,0.5,0.02,0.01,v,s\nShort,4000\n",
+         "row 3 has 2 fields"},
         {"header.csv", "Name,Speed\nGood,4000\n", "header row"},
         {"quote.csv", header + "\"Open,4000\n", "Unterminated quote"},
         {"empty.csv", "", "no header row"},

@@ -136,7 +136,9 @@ TEST_F(MaterialsWindowTest, TextWhereANumberIsDueStopsTheCopyAndKeepsTheWindowOp
         db.setDatabaseName(Db("pzmatls.db"));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("INSERT INTO \"PZT ceramics\" VALUES ('Broken', 4100, 'soft', 7000, 700, 0.5, 0.01, 0.01, 'v', 's')"));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO \"PZT ceramics\" VALUES ('Broken', 4100, 'soft', 7000, 700, 0.5, 0.01, 0.01, "
+                   "'v', 's')"));
     }
     QSqlDatabase::removeDatabase("edit");
     Drive("mnuInputPiezo", [&](QDialog& d) {

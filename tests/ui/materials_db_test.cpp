@@ -2,6 +2,7 @@
 // and checked with missing, damaged and hostile files, their tables listed without the system
 // ones, and the start-up registration step.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <set>
-
-#include <unistd.h>
 
 #include "materials/material_db.h"
 #include "util/error.h"
@@ -164,7 +163,8 @@ TEST_F(MaterialDbTest, AppendWritesAllRowsOrNone) {
     {
         MaterialDb db(path.toStdString(), false);
         const size_t before = db.Rows("PZT ceramics").size();
-        db.Append("PZT ceramics", {{"New A", "4000", "1700", "7000", "800", "0.5", "0.02", "0.01", "v", "s"}});
+        db.Append("PZT ceramics",
+                  {{"New A", "4000", "1700", "7000", "800", "0.5", "0.02", "0.01", "v", "s"}});
         EXPECT_EQ(db.Rows("PZT ceramics").size(), before + 1);
         // The second row breaks the NOT NULL name: the first is not kept either.
         EXPECT_THROW(db.Append("PZT ceramics", {{"New B", "1", "1", "1", "1", "0", "0", "0", "", ""},
@@ -178,7 +178,8 @@ TEST_F(MaterialDbTest, AppendWritesAllRowsOrNone) {
 TEST_F(MaterialDbTest, StartUpMakesMissingFilesFromTheSeedsAndSaysSoWhenASeedIsMissing) {
     QDir(tmp.path()).mkpath("Database");
     const std::string program = tmp.path().toStdString();
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSeedDir + "pzmatls.sql"), tmp.filePath("Database/pzmatls.sql")));
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString(kSeedDir + "pzmatls.sql"), tmp.filePath("Database/pzmatls.sql")));
     ScriptedHost host;
     host.failOnUnexpected = true;
     host.Expect("Quellon", Answer::Ok);  // the acoustic seed is missing
@@ -192,7 +193,8 @@ TEST_F(MaterialDbTest, StartUpMakesMissingFilesFromTheSeedsAndSaysSoWhenASeedIsM
 
     // Registered already: nothing is done, the file stays byte for byte.
     const QByteArray before = Bytes(tmp.filePath("Database/pzmatls.db"));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSeedDir + "Acoustic.sql"), tmp.filePath("Database/Acoustic.sql")));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSeedDir + "Acoustic.sql"),
+                            tmp.filePath("Database/Acoustic.sql")));
     host.boxes.clear();
     RegisterDatabases(host, program);
     EXPECT_TRUE(host.boxes.empty());
@@ -207,7 +209,8 @@ TEST_F(MaterialDbTest, AReadOnlyProgramFolderKeepsTheDatabasesInThePerUserFolder
     qputenv("XDG_DATA_HOME", tmp.filePath("user").toUtf8());
     const std::string folder = DatabaseFolder(tmp.filePath("program").toStdString());
     qunsetenv("XDG_DATA_HOME");
-    QFile::setPermissions(tmp.filePath("program/Database"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(tmp.filePath("program/Database"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(folder, tmp.filePath("user/quellon/Database").toStdString());
 }
 

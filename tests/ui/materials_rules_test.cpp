@@ -14,8 +14,14 @@ TEST(MaterialRules, SystemTablesAreThoseOfTheDatabaseOnlyComparedCaseSensitively
     struct Case {
         const char* name;
         bool system;
-    } cases[] = {{"MSysObjects", true}, {"MSys", true},          {"msysObjects", false}, {"MSYSx", false},
-                 {"sqlite_sequence", true}, {"sqlite_stat1", true}, {"SQLite_x", false},  {"PZT ceramics", false},
+    } cases[] = {{"MSysObjects", true},
+                 {"MSys", true},
+                 {"msysObjects", false},
+                 {"MSYSx", false},
+                 {"sqlite_sequence", true},
+                 {"sqlite_stat1", true},
+                 {"SQLite_x", false},
+                 {"PZT ceramics", false},
                  {"", false}};
     for (const Case& c : cases) EXPECT_EQ(IsSystemTable(c.name), c.system) << c.name;
 }
@@ -30,7 +36,8 @@ Row R(std::initializer_list<Cell> cells) { return Row(cells); }
 
 TEST(MaterialRules, PiezoRowCopiesEveryColumnInOrder) {
     PiezoMaterial m;
-    CopyPiezoRow(R({"PZT-5A", "4355", " 1650 ", "7750", "830", "0.486", "0.02", "0.013", "generic", "book"}), m);
+    CopyPiezoRow(R({"PZT-5A", "4355", " 1650 ", "7750", "830", "0.486", "0.02", "0.013", "generic", "book"}),
+                 m);
     EXPECT_EQ(m.Name, "PZT-5A");
     EXPECT_EQ(m.LongVel, 4355);
     EXPECT_EQ(m.ShearVel, 1650);
@@ -83,10 +90,10 @@ TEST(MaterialRules, AcousticRowIsCopiedWithinTheVelocityAndDensityLimits) {
         double longVel, shearVel, density;
     } cases[] = {
         {"2500", "1100", "1140", 2500, 1100, 1140},
-        {"0", "5000", "0", 1, 1 / r2, 1e-6},                // the limits of each column
+        {"0", "5000", "0", 1, 1 / r2, 1e-6},  // the limits of each column
         {"-3", "-1", "-5", 1, 0, 1e-6},
         {"3000", "2121.3203435596424", "1", 3000, 2121.3203435596424, 1},  // vs = vl / sqrt 2 kept
-        {"3000", "2500", "1000", 3000, 3000 / r2, 1000},    // above vl / sqrt 2
+        {"3000", "2500", "1000", 3000, 3000 / r2, 1000},                   // above vl / sqrt 2
         {"0.5", "0", "1e-7", 1, 0, 1e-6},
     };
     for (const Case& c : cases) {
@@ -166,7 +173,8 @@ TEST(MaterialRules, ImportRowsAreCheckedForCountNameAndNumbers) {
         {{"Air", "343", "0", "1.2", "much", "", "", "v", "f", "c", "s"}, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckImportRow(c.row, c.piezo, c.piezo ? 10 : 11).empty(), c.ok) << c.row[0] << " " << c.row.size();
+        EXPECT_EQ(CheckImportRow(c.row, c.piezo, c.piezo ? 10 : 11).empty(), c.ok)
+            << c.row[0] << " " << c.row.size();
 }
 
 }  // namespace
