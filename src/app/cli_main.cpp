@@ -13,6 +13,7 @@ int CmdStats(int argc, char** argv);
 int CmdRender(int argc, char** argv);
 int CmdNetwork(int argc, char** argv);
 int CmdMatch(int argc, char** argv);
+int CmdMaterials(int argc, char** argv);
 }  // namespace quellon::cli
 
 namespace {
@@ -48,6 +49,18 @@ Commands:
       such as 5MHz) to the transmitter impedance, each with its -6 dB two-way bandwidth and peak
       insertion loss. With -o, insert suggestion N (default: the one with the highest two-way
       peak) before the network's first element, calculate the responses and write the design to OUT.
+  materials list [--db piezo|acoustic] [--file DB]
+      List the tables of the materials databases: database, table and row count, tab separated.
+  materials show TABLE [--db piezo|acoustic] [--file DB]
+      Print the table as CSV with a header row of its column names.
+  materials export TABLE FILE.csv [--db piezo|acoustic] [--file DB] [--yes]
+      Write the table to FILE.csv as show prints it; an existing file is replaced only with --yes.
+  materials import TABLE FILE.csv [--db piezo|acoustic] [--file DB]
+      Append the rows of FILE.csv to the table. The header row must name the table's columns in
+      order; every row is checked (column count, a name, numbers where numbers are due) and the
+      rows are imported all together or, when any row has a problem, not at all.
+      The databases are the program's (made from their seeds when missing); --db picks one and
+      --file DB, with --db, names another database file.
 
 Settings are read from FILE (else the bundled defaults) and never written by the command line.
 
@@ -71,5 +84,6 @@ int main(int argc, char** argv) {
     if (cmd == "render") return CmdRender(argc, argv);
     if (cmd == "network") return CmdNetwork(argc, argv);
     if (cmd == "match") return CmdMatch(argc, argv);
+    if (cmd == "materials") return CmdMaterials(argc, argv);
     return UsageError("unknown command '" + cmd + "'");
 }

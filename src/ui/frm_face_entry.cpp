@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "model/file_utils.h"
+#include "ui/frm_acoustic_db.h"
 #include "util/error.h"
 #include "util/format.h"
 #include "util/host.h"
@@ -234,7 +235,7 @@ void FaceEntryDialog::BuildMaterialView(QWidget* page) {
     layer->addWidget(down);
     layer->addStretch();
     QPushButton* db = Button(page, "cmdOpenAcousticDB", "Open Database");
-    db->setEnabled(false);  // the materials databases come later
+    connect(db, &QPushButton::clicked, this, [this] { OpenAcousticDB(); });
     layer->addWidget(db);
     v->addLayout(layer);
     connect(up, &QPushButton::clicked, this, [this] { StepMatlLayer(1); });
@@ -560,6 +561,24 @@ void FaceEntryDialog::CopyAcTextToTemp() {
         Q(Format(plate_entry::MmToLambda(SafeVal(S(txtFaceMM_[i]->text())), fd_, m.LongVel), "#0.0000")));
     lblFaceMatl_[i]->setText(Q(m.Name));
     lblZ_[i]->setText(Q(plate_entry::ZText(m)));
+}
+
+// "Open Database": the database window may copy a material into the current layer's record; the
+// dialog then shows that layer's material view with the record's values (after Cancel, after OK
+// with no material chosen, and after a copy). The dialog stays open underneath, so its working
+// copy is kept.
+void FaceEntryDialog::OpenAcousticDB() {
+    if (materialLoaded_) CopyAcTextToTemp();
+    if (w_.TempPlateLayer == 0) w_.TempPlateLayer = 1;
+    AcousticDbWindow db(s_, w_.TempAcMatl, w_.TempPlateLayer, this);
+    const AcousticMaterial before = w_.TempAcMatl[static_cast<size_t>(std::clamp<int>(w_.TempPlateLayer, 1, kMaxStackLayers))];
+    (void)db.Run();
+    ShowView(1);
+    const AcousticMaterial& after = w_.TempAcMatl[static_cast<size_t>(std::clamp<int>(w_.TempPlateLayer, 1, kMaxStackLayers))];
+    if (!(after == before)) {
+        CopyAcTextToTemp();  // the thickness grid's row follows the new material
+        Changed();
+    }
 }
 
 void FaceEntryDialog::StepMatlLayer(int delta) {

@@ -69,6 +69,7 @@ private:
     void DerivedParas();
     void CopyAcTextToTemp();
     void StepMatlLayer(int delta);
+    void OpenAcousticDB();
 
     int DispLayer() const;
     void StepDispLayer(int delta);

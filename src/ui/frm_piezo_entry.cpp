@@ -20,6 +20,7 @@
 #include "model/dispersion_file.h"
 #include "model/file_utils.h"
 #include "model/piezo_constants.h"
+#include "ui/frm_piezo_db.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -211,8 +212,8 @@ void PiezoEntryDialog::BuildControls() {
         ++t;
     }
     auto* db = Named(new QPushButton("Open Database", frames_[1]), "cmdOpenPiezoDB");
-    db->setEnabled(false);  // the materials databases are not available yet
     db->setAutoDefault(false);
+    connect(db, &QPushButton::clicked, this, [this] { OpenPiezoDB(); });
     auto* fraDerived = Named(new QGroupBox("Derived parameters", frames_[1]), "fraDerived");
     auto* dl = new QVBoxLayout(fraDerived);
     lblLongZ_ = Named(new QLabel(fraDerived), "lblLongZ");
@@ -481,6 +482,26 @@ void PiezoEntryDialog::DerivedParas() {
     lblShearZ_->setText(Q("Shear impedance " + Format(ImpedanceMRayl(rho, sv), "#0.000 MRayls")));
     poisson_ = PoissonRatio(lv, sv);
     lblPoisson_->setText(Q("Poisson's ratio " + Format(poisson_, "0.000")));
+}
+
+// "Open Database": the fields go into the working copy, the database window may copy a material
+// into the layer's record, and the dialog then shows the material view of that layer with the
+// record's values: after Cancel, after OK with no material chosen, and after a copy (so that the
+// user sees what was copied). The dialog stays open underneath, so its working copy is kept.
+void PiezoEntryDialog::OpenPiezoDB() {
+    CopyTextToTemp();
+    PiezoDbWindow db(s_, w_.PZMatl, w_.PiezoLayer, this);
+    const PiezoMaterial before = w_.PZMatl[w_.PiezoLayer];
+    (void)db.Run();
+    matlLoaded_ = false;  // the fields show the record as it was: not to be stored back
+    CmdView_Click(1);
+    if (!(w_.PZMatl[w_.PiezoLayer] == before)) {
+        // The thickness rows follow the new velocity and name; the record keeps the copied values.
+        matlLoaded_ = false;
+        CopyTextToTemp();
+        matlLoaded_ = true;
+        Edited();
+    }
 }
 
 void PiezoEntryDialog::CopyTextToTemp() {

@@ -64,6 +64,7 @@ private:
     void TextFieldChanged(int which);
     void DerivedParas();
     void CopyTextToTemp();
+    void OpenPiezoDB();
     void VelDispClick(bool on);
     void LoadFile_Click();
     void update_Vnames();

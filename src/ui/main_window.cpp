@@ -22,6 +22,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "materials/material_db.h"
 #include "ui/about_dialog.h"
 #include "ui/core_bridge.h"
 #include "ui/help_window.h"
@@ -466,6 +467,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::Load() {
     WaitCursor wait(s_.host);
+    materials::RegisterDatabases(s_.host, s_.ProgramFolder);
     LoadSettings();
     recentDesigns_ = QSettings().value(kRecentDesignsKey).toStringList();
     BuildFileMenu();

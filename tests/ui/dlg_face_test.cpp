@@ -104,7 +104,7 @@ TEST_F(FaceDialogTest, OpensOnTheThicknessViewOfTheStack) {
         EXPECT_FALSE(W<QWidget>("FrameMaterial")->isVisible());
         EXPECT_TRUE(W<QPushButton>("CmdView_1")->isVisible());
         EXPECT_FALSE(W<QPushButton>("CmdView_2")->isEnabled());
-        EXPECT_FALSE(W<QPushButton>("cmdOpenAcousticDB")->isEnabled());
+        EXPECT_TRUE(W<QPushButton>("cmdOpenAcousticDB")->isEnabled());
         EXPECT_EQ(W<QPushButton>("CmdView_0")->text(), "Thickness");
         EXPECT_EQ(W<QPushButton>("CmdView_2")->text(), "Dispersion");
         EXPECT_TRUE(W<QLineEdit>("txtFaceMM_0")->isVisible());

@@ -95,7 +95,7 @@ TEST_F(PiezoDialogTest, MaterialViewShowsDerivedParametersAndKeepsPoissonsRatio)
         EXPECT_TRUE(Shown(d, "FrameMaterial"));
         EXPECT_FALSE(Shown(d, "FrameThickness"));
         EXPECT_FALSE(Shown(d, "fraPZLayer"));  // one layer
-        EXPECT_FALSE(Find<QPushButton>(d, "cmdOpenPiezoDB")->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(d, "cmdOpenPiezoDB")->isEnabled());
         EXPECT_EQ(Text(d, "txtPZLongVel"), "4000");
         EXPECT_EQ(Text(d, "txtPZDielConst"), "700.00");
         EXPECT_EQ(Text(d, "txtPZCoupling"), "0.5000");

@@ -25,6 +25,9 @@ protected:
         host.failOnUnexpected = true;  // every question a test triggers is one it expects
         QSettings().clear();           // no preferences left by an earlier test
         QDir(tmp.path()).mkpath("DATA");
+        QDir(tmp.path()).mkpath("Database");  // the materials databases are made from their seeds
+        for (const char* seed : {"Database/pzmatls.sql", "Database/Acoustic.sql"})
+            QFile::copy(QString(QUELLON_SOURCE_DIR) + "/data/" + seed, tmp.filePath(seed));
         QFile::copy(QString(QUELLON_SOURCE_DIR) + "/data/QLN.HLP", tmp.filePath("QLN.HLP"));
         QFile::copy(QString(QUELLON_SOURCE_DIR) + "/data/PZSETUP", tmp.filePath("PZSETUP"));
         QFile(tmp.filePath("PZSETUP")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
