@@ -66,7 +66,7 @@ TEST(RenderGrid, OffByDefaultSoThePictureIsUnchanged) {
     Fixture f;
     f.FrequencyPlot();
     RecordingSurface off(SurfaceKind::Picture);
-    PlotGraphOn(*f.s, off);
+    EXPECT_TRUE(PlotGraphOn(*f.s, off));
     EXPECT_EQ(0, GridLineCount(off, -1));
     EXPECT_TRUE(f.host.boxes.empty());
 }
@@ -77,7 +77,7 @@ TEST(RenderGrid, FrequencyPlotLinesAndValuesOnEveryKindOfSurface) {
         f.FrequencyPlot();
         f.s->render.GridLines = true;
         RecordingSurface r(kind);
-        PlotGraphOn(*f.s, r);
+        EXPECT_TRUE(PlotGraphOn(*f.s, r));
         ASSERT_TRUE(f.host.boxes.empty());
         // x: 1..5 MHz at 0.5 steps; y: 0..10 at 2.
         std::set<double> vertical, horizontal;
@@ -120,7 +120,7 @@ TEST(RenderGrid, EveryPanelOfTheExcitationLayoutHasItsGrid) {
     f.TimePlot(17, 0);
     f.s->render.GridLines = true;
     RecordingSurface r(SurfaceKind::Picture);
-    PlotGraphOn(*f.s, r);
+    EXPECT_TRUE(PlotGraphOn(*f.s, r));
     std::set<int> windows;
     for (const auto& l : r.lines)
         if (l.pen.colour == kGridColour) windows.insert(l.window);
