@@ -54,12 +54,7 @@ void MainWindow::InstallInputDialogs() {
     auto plates = [this](plate_entry::Stack stack) {
         FaceEntryDialog dlg(s_, stack, this);
         live_->RunInputDialog(dlg);
-        const bool face = stack == plate_entry::Stack::Face;
-        const int16_t layers = face ? s_.design.NumFaceLayers : s_.design.NumBackLayers;
-        if (layers < 1 && s_.plot.PlotNo == (face ? 51 : 53)) {
-            s_.plot.PlotNo = 52;
-            SelectCurrentPlot();
-        }
+        if (LeaveEmptyDispersionViews()) SelectCurrentPlot();
         RefreshEnabled();
     };
     SetCommand("mnuInputFP", [plates] { plates(plate_entry::Stack::Face); });

@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include "materials/material_db.h"
+#include "plot/catalogue.h"
 #include "ui/about_dialog.h"
 #include "ui/core_bridge.h"
 #include "ui/help_window.h"
@@ -529,8 +530,7 @@ void MainWindow::EnableItems(bool state) {
         findMax_->setEnabled(state);
         findMin_->setEnabled(state);
         // The dispersion views need layers on their side.
-        if (s_.design.NumFaceLayers < 1 && s_.plot.PlotNo == 51) s_.plot.PlotNo = 52;
-        if (s_.design.NumBackLayers < 1 && s_.plot.PlotNo == 53) s_.plot.PlotNo = 52;
+        LeaveEmptyDispersionViews();
         RefreshEnabled();
         SetTitleFont();
         if (!state) {
@@ -541,6 +541,16 @@ void MainWindow::EnableItems(bool state) {
         }
         CursorOff();
     });
+}
+
+bool MainWindow::LeaveEmptyDispersionViews() {
+    int16_t& plotNo = s_.plot.PlotNo;
+    if ((s_.design.NumFaceLayers < 1 && IsPlot(plotNo, PlotId::DispFace)) ||
+        (s_.design.NumBackLayers < 1 && IsPlot(plotNo, PlotId::DispBack))) {
+        plotNo = PlotNumber(PlotId::DispPiezo);
+        return true;
+    }
+    return false;
 }
 
 void MainWindow::EnableConvolve(int16_t source) { core::ExciteViews(s_, source); }

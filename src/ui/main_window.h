@@ -172,6 +172,9 @@ private:
     void OnWindowRequest(int request);
     void SetPeakCaption();
     void SelectCurrentPlot();  // PlotSelect with PlotNo, then the list and the statistics
+    // A side without layers has no dispersion view: a plot showing one moves to the piezoelectric
+    // layer's. Returns true when PlotNo changed.
+    bool LeaveEmptyDispersionViews();
     void AfterPlotChange();  // what the drawing asks of the window
     bool CheckHelpFile();
     std::string TitleBoxText() const;
