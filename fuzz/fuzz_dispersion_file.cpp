@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
 
     static quellon::ScriptedHost host;
+    host.failOnUnexpected = false;  // the one report of a failed read is checked below
     static quellon::FreqArray column(quellon::kFreqCap);
     static const quellon::FreqArray before(quellon::kFreqCap, 0.75);
     column = before;

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
 
     static quellon::ScriptedHost host;
+    host.failOnUnexpected = false;  // the one report of a failed read is checked below
     static quellon::FreqArray re(quellon::kFreqCap), im(quellon::kFreqCap);
     static const quellon::FreqArray beforeRe(quellon::kFreqCap, 1.0), beforeIm(quellon::kFreqCap, -0.5);
     re = beforeRe;
