@@ -29,11 +29,6 @@ DispersionFile ReadDispersionFile(const std::string& path) {
     return out;
 }
 
-void ShowFileError(Host& host, const std::string& title, int number, const std::string& description) {
-    host.MsgBox("The following error occured: \r\nError # " + std::to_string(number) + "\r\n" + description,
-                kMbCritical, title);
-}
-
 bool LoadDispersionFile(Host& host, const std::string& path, DispersionSlotRef slot) {
     try {
         DispersionFile f = ReadDispersionFile(path);

@@ -40,8 +40,5 @@ bool LoadDispersionFile(Host& host, const std::string& path, DispersionSlotRef s
 // The slot without a file: every point 1.0, empty file name and comment.
 void ClearDispersionSlot(DispersionSlotRef slot);
 
-// The file-error box of the data file readers: critical icon, "The following error occured: " CR LF "Error # " n
-// CR LF description.
-void ShowFileError(Host& host, const std::string& title, int number, const std::string& description);
 
 }  // namespace quellon

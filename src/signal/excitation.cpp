@@ -225,8 +225,7 @@ bool ReadExciteFile(Session& s) {
         while (static_cast<int32_t>(samples.size()) <= kMaxFileIndex && reader.NextToken(token))
             samples.push_back(ParseSample(token));
     } catch (const QuellonError& e) {
-        s.host.MsgBox("The following error occured: \r\nError # " + std::to_string(e.number) + "\r\n" + e.description,
-                      kMbCritical, "Open Excitation File");
+        ShowFileError(s.host, "Open Excitation File", e.number, e.description);
         return false;
     }
     const int32_t count = static_cast<int32_t>(samples.size());

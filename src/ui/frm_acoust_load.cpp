@@ -17,6 +17,7 @@
 #include "model/dispersion_file.h"
 #include "model/load_file.h"
 #include "model/loads.h"
+#include "util/error.h"
 #include "util/format.h"
 #include "util/host.h"
 #include "ui/elided_label.h"

@@ -13,6 +13,7 @@
 #include "ui/frm_enter_element.h"
 #include "ui/frm_suggest_match.h"
 #include "util/error.h"
+#include "ui/centre.h"
 
 namespace quellon::ui {
 
@@ -74,7 +75,7 @@ void FrmElNetEntry::showEvent(QShowEvent* e) {
     InputDialog::showEvent(e);
     if (!centred_) {
         centred_ = true;
-        CentreOnScreen(this);
+        CentreOnScreen(*this);
     }
 }
 

@@ -17,18 +17,12 @@
 #include "network/element_table.h"
 #include "util/error.h"
 #include "util/format.h"
+#include "ui/centre.h"
 
 namespace quellon::ui {
 
 namespace {
 constexpr const char* kModule = "frmEnterElement";
-}
-
-void CentreOnScreen(QWidget* w) {
-    if (QScreen* screen = w->screen()) {
-        const QRect area = screen->availableGeometry();
-        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-    }
 }
 
 FrmEnterElement::FrmEnterElement(Host& host, network::ElNetTable& temp, int selRow, int editMode, QWidget* parent)
@@ -121,7 +115,7 @@ void FrmEnterElement::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!centred_) {
         centred_ = true;
-        CentreOnScreen(this);
+        CentreOnScreen(*this);
     }
 }
 

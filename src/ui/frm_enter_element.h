@@ -59,7 +59,5 @@ private:
     std::array<QLabel*, network::kMaxElFields> lblUnit_{};
 };
 
-// Centres a dialog on its screen, as the input dialogs open.
-void CentreOnScreen(QWidget* w);
 
 }  // namespace quellon::ui

@@ -14,6 +14,7 @@
 #include "ui/main_window.h"
 #include "ui/plot_picture.h"
 #include "util/error.h"
+#include "ui/centre.h"
 
 namespace quellon::ui {
 
@@ -61,13 +62,7 @@ bool LiveRecalc::RunInputDialog(InputDialog& dlg) {
     previewShown_ = false;
     previewError_.clear();
     auto conn = connect(&dlg, &InputDialog::workingCopyChanged, this, [this] { Schedule(); });
-    // Centred on the screen.
-    dlg.adjustSize();
-    if (QScreen* sc = w_.screen() ? w_.screen() : QGuiApplication::primaryScreen()) {
-        QRect r = dlg.frameGeometry();
-        r.moveCenter(sc->availableGeometry().center());
-        dlg.move(r.topLeft());
-    }
+    CentreOnScreen(dlg, &w_);
     const bool accepted = dlg.exec() == QDialog::Accepted;
     disconnect(conn);
     EndPreviews(accepted);

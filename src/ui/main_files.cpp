@@ -27,8 +27,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 }  // namespace
 
 void MainWindow::ReportFileError(const char* title, int number, const std::string& description) {
-    s_.host.MsgBox("The following error occured: \r\nError # " + std::to_string(number) + "\r\n" + description,
-                   kMbCritical, title);
+    ShowFileError(s_.host, title, number, description);
 }
 
 Answer MainWindow::AskSaveChanges() {

@@ -23,20 +23,9 @@
 #include "ui/frm_time_entry.h"
 #include "ui/live_recalc.h"
 #include "ui/main_window.h"
+#include "ui/centre.h"
 
 namespace quellon::ui {
-
-namespace {
-// Dialogs open centred on the screen.
-void Centre(QDialog& dlg, QWidget& owner) {
-    dlg.adjustSize();
-    if (QScreen* sc = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen()) {
-        QRect r = dlg.frameGeometry();
-        r.moveCenter(sc->availableGeometry().center());
-        dlg.move(r.topLeft());
-    }
-}
-}  // namespace
 
 void MainWindow::InstallInputDialogs() {
     live_ = new LiveRecalc(*this, s_);
@@ -79,7 +68,7 @@ void MainWindow::InstallInputDialogs() {
     // The time record: the time responses are transformed again from the stored responses.
     SetCommand("mnuInputTimePts", [this] {
         TimeEntryDialog dlg(s_, this);
-        Centre(dlg, *this);
+        CentreOnScreen(dlg, this);
         if (dlg.exec() != QDialog::Accepted) return;
         // A new size is an edit of the design; a time plot is transformed again either way.
         if (dlg.Changed()) {
@@ -92,7 +81,7 @@ void MainWindow::InstallInputDialogs() {
     });
     SetCommand("mnuOptionsItem_1", [this] {
         PlotScaleEntryDialog dlg(s_, this);
-        Centre(dlg, *this);
+        CentreOnScreen(dlg, this);
         if (dlg.exec() != QDialog::Accepted) return;
         CursorOff();
         SelectCurrentPlot();

@@ -73,4 +73,9 @@ bool Trapped(Host& host, std::string_view procedure, std::string_view module, co
     return false;
 }
 
+void ShowFileError(Host& host, std::string_view title, int number, std::string_view description) {
+    host.MsgBox("The following error occured: \r\nError # " + std::to_string(number) + "\r\n" + std::string(description),
+                kMbCritical, title);
+}
+
 }  // namespace quellon

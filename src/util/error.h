@@ -50,6 +50,10 @@ double CheckFinite(double v);
 // OK button only.
 void ReportError(Host& host, std::string_view procedure, std::string_view module, const QuellonError& e);
 
+// The box of the file commands and the data file readers: critical icon, the given title, text
+// "The following error occured: " CR LF "Error # " n CR LF description.
+void ShowFileError(Host& host, std::string_view title, int number, std::string_view description);
+
 // The run-time error a C++ exception stands for: a QuellonError itself, std::bad_alloc as 7 "Out of
 // memory", std::out_of_range as 9 "Subscript out of range", any other exception as 51 "Internal
 // error".
