@@ -246,7 +246,9 @@ void BuildHighFrequency20MHz(Session& s) {
 // (ten times the stack with its matching layer, so the thickness mode stays clear of the lateral
 // ones), driven through a broadband 2:1 transformer that brings its few ohms up fourfold.
 void BuildTwoLayerStack(Session& s) {
-    Reset(s, "3.5 MHz two-layer PZT-5H stack, parallel, 8 x 8 mm plate, alumina-epoxy layer, 2:1 transformer, tissue");
+    Reset(s,
+          "3.5 MHz two-layer PZT-5H stack, parallel, 8 x 8 mm plate, alumina-epoxy layer, 2:1 transformer, "
+          "tissue");
     Design& d = s.design;
     Grid(d, 0.05, 10.05, 1000, 2048, 3.5);
     d.NumPiezoLayers = 2;

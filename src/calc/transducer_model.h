@@ -19,9 +19,9 @@ constexpr double kInfiniteImpedance = 1e30;  // stored for an open circuit (ohm 
 // the attenuation law decides (the modulus rho omega^2 / k^2 vanishes there when the loss falls
 // more slowly than in proportion to frequency).
 enum class StaticLimit {
-    Passes,    // force and velocity pass unchanged (no loss, or loss exponent above 1/2)
-    Creeps,    // exponent exactly 1/2: velocity gains a term in proportion to the force (staticC)
-    NoForce,   // exponent below 1/2, or a loss independent of frequency: the layer carries no force
+    Passes,   // force and velocity pass unchanged (no loss, or loss exponent above 1/2)
+    Creeps,   // exponent exactly 1/2: velocity gains a term in proportion to the force (staticC)
+    NoForce,  // exponent below 1/2, or a loss independent of frequency: the layer carries no force
 };
 
 // A passive layer as a viscoelastic line in force and particle velocity: wave number

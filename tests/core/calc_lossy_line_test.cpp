@@ -67,7 +67,8 @@ TEST(CalcLossyLine, InputImpedanceIsTheClosedForm) {
     for (const Case& c : cases) {
         for (bool face : {true, false}) {
             for (double f : {1e3, 0.2e6, 1.7e6, 5e6, 11.3e6}) {
-                SCOPED_TRACE(std::string(c.name) + (face ? ", face" : ", back") + ", f = " + std::to_string(f));
+                SCOPED_TRACE(std::string(c.name) + (face ? ", face" : ", back") +
+                             ", f = " + std::to_string(f));
                 auto d = Plate();
                 d->PZMatl[1].Coupling = 0;
                 const double zp = d->PZMatl[1].Density * d->PZMatl[1].LongVel;
@@ -183,8 +184,8 @@ TEST(CalcLossyLine, EveryLayerIsPassiveAndReciprocal) {
                 const double hb = std::abs(h12);
                 const double lmin = 0.5 * (a + b - std::sqrt((a - b) * (a - b) + 4 * hb * hb));
                 // each entry is s2 times products of the carried entries, less a constant
-                const double rounding =
-                    1e-14 * (1 + s2 * (std::abs(m11) + std::abs(m12) / z) * (std::abs(m21) * z + std::abs(m22)));
+                const double rounding = 1e-14 * (1 + s2 * (std::abs(m11) + std::abs(m12) / z) *
+                                                         (std::abs(m21) * z + std::abs(m22)));
                 EXPECT_GE(lmin, -rounding);
                 if (c.m.Loss > 0 && f >= 0.1e6) {
                     // a matched far face absorbs strictly
@@ -206,9 +207,8 @@ TEST(CalcLossyLine, ZeroHertzIsTheLimitForEveryLossLaw) {
         bool noForce;
     };
     const Case cases[] = {
-        {"independent of f", 0, 1, true},   {"exponent 0", 5, 0, true},
-        {"exponent 0.3", 5, 0.3f, true},    {"exponent 1/2", 5, 0.5f, false},
-        {"exponent 0.8", 5, 0.8f, false},   {"exponent 1", 5, 1, false},
+        {"independent of f", 0, 1, true}, {"exponent 0", 5, 0, true},       {"exponent 0.3", 5, 0.3f, true},
+        {"exponent 1/2", 5, 0.5f, false}, {"exponent 0.8", 5, 0.8f, false}, {"exponent 1", 5, 1, false},
         {"exponent 2", 5, 2, false},
     };
     for (const Case& c : cases) {
