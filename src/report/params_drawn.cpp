@@ -156,13 +156,15 @@ bool PrintBackPlatesOn(Session& s, ReportPage& page) {
     return Trapped(s.host, "PrintBackPlatesOn", kPrintModule, [&] {
         const Design& d = s.design;
         SetHeaderStops(page);
+        // After a face table an empty line sets the back layers apart.
+        const bool apart = d.NumFaceLayers > 0;
+        const int block = (d.NumBackLayers == 0 ? 1 : 4) + (apart ? 1 : 0);
+        if (!YCheck(page, block) && apart) EndLine(page);
         if (d.NumBackLayers == 0) {
-            YCheck(page, 1);
             PrintAtX(page, page.TabX[2], "No Backplates");
             EndLine(page);
             return;
         }
-        YCheck(page, 4);
         PrintLayers(d, page, Stack::Back);
     });
 }

@@ -20,6 +20,7 @@ void SetReportPage(QPagedPaintDevice& device) {
 
 bool PrintReportOn(Session& s, QPagedPaintDevice& device, std::string& error, const std::string& stamp) {
     PainterSurface surface(SurfaceKind::Printer, &device);
+    surface.SetFontFamily(kReportFontFamily);
     const bool laidOut = PrintOn(s, surface, stamp);
     surface.Finish();
     if (!laidOut) error = "the report stopped at an error";

@@ -12,6 +12,11 @@ namespace quellon {
 
 struct Session;
 
+// The face of the report's texts on paper and in the preview: a face of the common office widths,
+// for which the report's column stops leave room (Debian: fonts-liberation2). Where it is missing
+// the platform's sans-serif face stands in.
+inline constexpr const char* kReportFontFamily = "Liberation Sans";
+
 // The page the report is laid out for when nothing else chose one: A4 portrait with 15 mm margins.
 // The 10 x 10 page units of the layout cover the area inside the margins.
 void SetReportPage(QPagedPaintDevice& device);

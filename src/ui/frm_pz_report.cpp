@@ -49,6 +49,7 @@ bool PrintDialogSetup(QPrinter& printer, QWidget* parent) {
 ReportPicture::ReportPicture(QWidget* parent)
     : QWidget(parent), surface_(std::make_unique<PainterSurface>(SurfaceKind::Preview, QSize(1, 1), 96)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_->SetFontFamily(kReportFontFamily);
     surface_->onChanged = [this] { update(); };
 }
 
