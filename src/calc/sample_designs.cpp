@@ -82,6 +82,7 @@ AcousticMaterial ParyleneC() {
     return Acoustic("Parylene C", 1289, 2250, 1000, 10, 20, 1, "Poly(chloro-p-xylylene)");
 }
 AcousticMaterial Alumina() { return Acoustic("Alumina", 3890, 10500, 6200, 0.1f, 5, 1, "Al2O3"); }
+AcousticMaterial CastorOil() { return Acoustic("Castor oil", 965, 1477, 0, 0.9f, 1, 1.65f, "Ricinus oil"); }
 
 constexpr double kWaterZ = 998.0 * 1482.0;
 constexpr double kSteelZ = 7900.0 * 5740.0;
@@ -189,8 +190,9 @@ void Finish(Session& s) {
 }  // namespace
 
 // A 5 MHz single-element imaging transducer: PZT-5H with two quarter-wave matching layers
-// (Z close to Zp^(4/7) ZL^(3/7) and Zp^(1/7) ZL^(6/7)), a lossy tungsten-oxide epoxy backing block
-// with air behind it, radiating into water.
+// (Z close to Zp^(4/7) ZL^(3/7) and Zp^(1/7) ZL^(6/7)), a tungsten-oxide epoxy backing block with
+// air behind it, radiating into water. The block is thick enough that the echo from its air-backed
+// rear face, attenuated over the round trip, stays below what a 60 dB log envelope shows.
 void BuildImaging5MHz(Session& s) {
     Reset(s, "5 MHz imaging element, PZT-5H, two matching layers, lossy backing, water load");
     Design& d = s.design;
@@ -200,22 +202,24 @@ void BuildImaging5MHz(Session& s) {
     Disk(d, 6);
     Face(d, TungstenOxideEpoxy(), 107.5);  // lambda/4 at 5 MHz
     Face(d, Epoxy(), 132.5);
-    Back(d, TungstenOxideEpoxy(), 5.0);
+    Back(d, TungstenOxideEpoxy(), 20.0);  // 67 dB over the round trip at 5 MHz
     d.ZLoadFront = kWaterZ;
     d.ZLoadBack = kAirZ;
     Finish(s);
 }
 
 // A 1 MHz contact transducer for steel: PZT-5A behind a thin alumina wear plate, heavily damped by
-// a semi-infinite tungsten-oxide epoxy backing.
+// a semi-infinite tungsten-oxide epoxy backing, pressed onto the part through a thin film of
+// castor-oil couplant.
 void BuildContact1MHz(Session& s) {
-    Reset(s, "1 MHz NDT contact transducer, PZT-5A, alumina wear plate, tungsten-oxide epoxy backing, steel");
+    Reset(s, "1 MHz NDT contact transducer, PZT-5A, alumina wear plate, castor-oil couplant, steel");
     Design& d = s.design;
     Grid(d, 0.02, 3.0, 596, 2048, 1.0);
     d.PZMatl[1] = Pzt5A();
     d.PiezoThick[1] = 2.0e-3;
     Disk(d, 25);
     Face(d, Alumina(), 250);
+    Face(d, CastorOil(), 20);  // couplant film, about lambda / 75 at 1 MHz
     d.ZLoadFront = kSteelZ;
     d.ZLoadBack = 3510.0 * 2150.0;
     Finish(s);
@@ -237,10 +241,12 @@ void BuildHighFrequency20MHz(Session& s) {
     Finish(s);
 }
 
-// A two-layer PZT-5H stack for a small array element: two layers of opposite polarity connected in
-// parallel, which lowers the electrical impedance fourfold against one layer of the same thickness.
+// A two-layer PZT-5H stack: two layers of opposite polarity connected in parallel, which lowers the
+// electrical impedance fourfold against one layer of the same total thickness, on an 8 x 8 mm plate
+// (ten times the stack with its matching layer, so the thickness mode stays clear of the lateral
+// ones), driven through a broadband 2:1 transformer that brings its few ohms up fourfold.
 void BuildTwoLayerStack(Session& s) {
-    Reset(s, "3.5 MHz two-layer PZT-5H stack, parallel, 2 x 2 mm element, alumina-epoxy layer, tissue");
+    Reset(s, "3.5 MHz two-layer PZT-5H stack, parallel, 8 x 8 mm plate, alumina-epoxy layer, 2:1 transformer, tissue");
     Design& d = s.design;
     Grid(d, 0.05, 10.05, 1000, 2048, 3.5);
     d.NumPiezoLayers = 2;
@@ -250,10 +256,11 @@ void BuildTwoLayerStack(Session& s) {
     d.PiezoThick[1] = d.PiezoThick[2] = 0.30e-3;
     d.PiezoPolarity[1] = 1;
     d.PiezoPolarity[2] = 2;
-    Rectangle(d, 2, 2);
+    Rectangle(d, 8, 8);
     Face(d, AluminaEpoxy(), 193);  // lambda/4 at 3.5 MHz
     d.ZLoadFront = kTissueZ;
     d.ZLoadBack = 3200.0 * 1850.0;
+    Net(d, 8, 2, 1);  // primary (2 turns) toward the electronics
     Finish(s);
 }
 
@@ -271,8 +278,9 @@ void BuildTunedCableBurst(Session& s) {
     d.ZLoadBack = 3510.0 * 2150.0;
     // Row 1 at the electronics: RG-58 type cable, 50 ohm, about 50 dB/km at 10 MHz.
     Net(d, 7, 50, 2, 50, 10);
-    // Row 2 at the element: L = 1 / (w0^2 C0) at 2.25 MHz, rounded to a stock value.
-    Net(d, 3, 5.6e-6);
+    // Row 2 at the element: C0 = 830 x 8.85E-12 F/m x 126.7 mm^2 / 0.9 mm = 1.034 nF, so
+    // L = 1 / (w0^2 C0) = 4.84 uH at 2.25 MHz; the nearest E12 stock value is 4.7 uH.
+    Net(d, 3, 4.7e-6);
     d.ExciteType = 1;
     d.GenWaveType = 1;
     d.GenFreq = 2.25e6f;

@@ -41,6 +41,16 @@ PassiveLayer MakePassive(const AcousticMaterial& m, double thick, double relArea
     p.lnLossRef = p.lossRefHz > 0 ? std::log(p.lossRefHz) : 0.0;
     p.invLossRef = p.lossRefHz > 0 ? 1.0 / p.lossRefHz : 0.0;
     p.invZ = 1.0 / p.z;
+    // The 0 Hz limit: a loss falling as f^n makes k^2 / omega, and with it the chain matrix's lower
+    // left entry, behave as f^(2n - 1) near 0 Hz.
+    if (p.lossNp == 0 || (p.lossRefHz > 0 && p.lossExp > 0.5)) {
+        p.atZeroHz = StaticLimit::Passes;
+    } else if (p.lossRefHz > 0 && p.lossExp == 0.5) {
+        p.atZeroHz = StaticLimit::Creeps;
+        p.staticC = {0.0, -p.lossNp * p.lossNp / (kTwoPi * p.lossRefHz * p.tof * p.z)};
+    } else {
+        p.atZeroHz = StaticLimit::NoForce;
+    }
     p.dispSlot = dispSlot;
     return p;
 }
@@ -186,6 +196,34 @@ double LayerLossNp(const PassiveLayer& p, double f, double lnF) {
     return p.lossNp * std::exp(p.lossExp * (lnF - p.lnLossRef));
 }
 
+// The viscoelastic line from its parts: a = alpha d (>= 0), e2 = exp(-2 a), cb and sb the cosine
+// and sine of b = omega d / v, z0 = rho v A. With k d = b - j a = b (1 - j q), q = a / b the loss
+// per radian: Z = rho omega A / k = z0 / (1 - j q) and 1 / Z = (1 - j q) / z0, both exact for any
+// q; cos kd = cosh(a + j b) and j sin kd = sinh(a + j b) are carried as exp(-a) times their value.
+Mat2 ViscoelasticLine(double a, double e2, double cb, double sb, double b, double z0, double invZ0,
+                      double& logScale) {
+    const double q = a == 0 ? 0.0 : a / b;
+    // (1 - e2) / 2 = a - a^2 + 2a^3/3 - ...: 1 - e2 loses its digits for a small a (all of them
+    // below 1e-16, far under the band), and the real parts of Z sinh and sinh / Z are the small
+    // differences of a and q b, so the series takes over there.
+    const double sh = a < 1e-3 ? a * (1.0 - a * (1.0 - a * (2.0 / 3.0 - a * (1.0 / 3.0 - a * (2.0 / 15.0)))))
+                               : 0.5 * (1.0 - e2);
+    const double ch = 1.0 - sh;  // (1 + e2) / 2
+    const Cx cosh_{ch * cb, sh * sb};
+    const Cx sinh_{sh * cb, ch * sb};
+    logScale += a;
+    if (a == 0) return {cosh_, sinh_ * z0, sinh_ * invZ0, cosh_};
+    Cx zc;
+    if (q <= 1.0) {
+        const double k = z0 / (1.0 + q * q);
+        zc = {k, k * q};
+    } else {  // (1 + j q) / (1 + q^2) = (r^2 + j r) / (1 + r^2), r = 1 / q: no overflow for large q
+        const double r = 1.0 / q, k = z0 * r / (1.0 + r * r);
+        zc = {k * r, k};
+    }
+    return {cosh_, Mul(sinh_, zc), Mul(sinh_, Cx{invZ0, -invZ0 * q}), cosh_};
+}
+
 // The layer's matrix from a stepper: exact at an anchor, advanced by rotation in between.
 Mat2 SteppedLayer(const PassiveLayer& p, double f, double lnF, double stepHz, LayerStepper& st,
                   double& logScale) {
@@ -214,13 +252,32 @@ Mat2 SteppedLayer(const PassiveLayer& p, double f, double lnF, double stepHz, La
         }
     }
     --st.left;
-    return LineFromParts(st.m, st.e2, st.c, st.s, p.z, p.invZ, logScale);  // the loss is never negative
+    return ViscoelasticLine(st.m, st.e2, st.c, st.s, kTwoPi * f * p.tof, p.z, p.invZ, logScale);
+}
+
+// The layer's matrix at f > 0, its velocity scaled by df.
+Mat2 LayerMatrix(const PassiveLayer& p, double f, double lnF, double df, double& logScale) {
+    const double a = LayerLossNp(p, f, lnF);
+    const double b = kTwoPi * f * p.tof / df;
+    return ViscoelasticLine(a, a == 0 ? 1.0 : std::exp(-2.0 * a), std::cos(b), std::sin(b), b, p.z * df,
+                            p.invZ / df, logScale);
 }
 
 Mat2 LayerAt(const PassiveLayer& p, double f, double lnF, const DispersionFactors& disp, double& logScale) {
-    if (p.dispSlot < 0) return ScaledLine(LayerLossNp(p, f, lnF), kTwoPi * f * p.tof, p.z, p.invZ, logScale);
-    const double df = disp[p.dispSlot], inv = 1.0 / df;
-    return ScaledLine(LayerLossNp(p, f, lnF), kTwoPi * f * p.tof * inv, p.z * df, p.invZ * inv, logScale);
+    return LayerMatrix(p, f, lnF, p.dispSlot < 0 ? 1.0 : disp[p.dispSlot], logScale);
+}
+
+// A layer's 0 Hz limit applied to the state at its far side (see StaticLimit).
+Vec2 AtZeroHz(const PassiveLayer& p, const Vec2& s) {
+    switch (p.atZeroHz) {
+        case StaticLimit::Creeps:
+            return {s.e, p.staticC * s.e + s.f};
+        case StaticLimit::NoForce:
+            return {0.0, 1.0};  // its scale does not matter: only impedances are formed from it
+        case StaticLimit::Passes:
+            break;
+    }
+    return s;
 }
 
 // Quotient that stands for an infinite impedance by a large finite one of the numerator's phase.
@@ -237,19 +294,18 @@ Cx ImpedanceRatio(Cx n, Cx d) {
 
 Cx SafeQuot(Cx n, Cx d) { return d == Cx{0.0} ? Cx{0.0} : Div(n, d); }
 
-PointResponse ZeroFrequency(const TransducerModel& m, Cx loadFront, Cx loadBack,
-                            const DispersionFactors& disp) {
+PointResponse ZeroFrequency(const TransducerModel& m, Cx loadFront, Cx loadBack) {
     PointResponse r;
     // The element is an open circuit at 0 Hz: only the network's own DC paths remain.
     double p = 1.0, q = 0.0;
     for (auto it = m.net.rbegin(); it != m.net.rend(); ++it) NetElementDc(*it, p, q);
     r.zinElec = q == 0 ? Cx{0.0, -kInfiniteImpedance} : ImpedanceRatio(p, q);
     // The piezoelectric layers pass force and velocity unchanged at 0 Hz (their coupling terms
-    // vanish), so the front face sees the back load through the layers' 0 Hz matrices.
-    double scale = 0;
+    // vanish), so the front face sees the back load through the passive layers' 0 Hz limits
+    // (velocity dispersion does not enter them).
     State s{loadBack * m.areaBack, 1.0};
-    for (auto it = m.back.rbegin(); it != m.back.rend(); ++it) s = LayerAt(*it, 0.0, 0.0, disp, scale) * s;
-    for (const auto& layer : m.face) s = LayerAt(layer, 0.0, 0.0, disp, scale) * s;
+    for (auto it = m.back.rbegin(); it != m.back.rend(); ++it) s = AtZeroHz(*it, s);
+    for (const auto& layer : m.face) s = AtZeroHz(layer, s);
     r.zinAc = ImpedanceRatio(s.e, s.f * m.areaFront);
     (void)loadFront;
     // No velocity, no current: every transfer function and efficiency is 0.
@@ -257,6 +313,10 @@ PointResponse ZeroFrequency(const TransducerModel& m, Cx loadFront, Cx loadBack,
 }
 
 }  // namespace
+
+Mat2 PassiveLayerMatrix(const PassiveLayer& p, double freqHz, double dispFactor, double& logScale) {
+    return LayerMatrix(p, freqHz, std::log(freqHz), dispFactor, logScale);
+}
 
 DispersionFactors NoDispersion() {
     DispersionFactors f;
@@ -296,7 +356,7 @@ TransducerModel BuildModel(const Design& d) {
 
 PointResponse EvaluatePoint(const TransducerModel& m, double freqHz, Cx loadFront, Cx loadBack,
                             const DispersionFactors& disp, GridWalk* walk) {
-    if (freqHz == 0.0) return ZeroFrequency(m, loadFront, loadBack, disp);
+    if (freqHz == 0.0) return ZeroFrequency(m, loadFront, loadBack);
     const double f = freqHz;
     const double w = kTwoPi * f;
     double logScale = 0;  // the true chain is exp(logScale) times the one carried

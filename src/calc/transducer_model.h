@@ -15,18 +15,35 @@ constexpr double kEpsilon0 = 8.85E-12;  // F/m, the value the piezo constants us
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kInfiniteImpedance = 1e30;  // stored for an open circuit (ohm or rayl)
 
-// A passive layer as a lossy transmission line in force and particle velocity.
+// What a passive layer becomes at exactly 0 Hz: the limit of its chain matrix as f -> 0, which
+// the attenuation law decides (the modulus rho omega^2 / k^2 vanishes there when the loss falls
+// more slowly than in proportion to frequency).
+enum class StaticLimit {
+    Passes,    // force and velocity pass unchanged (no loss, or loss exponent above 1/2)
+    Creeps,    // exponent exactly 1/2: velocity gains a term in proportion to the force (staticC)
+    NoForce,   // exponent below 1/2, or a loss independent of frequency: the layer carries no force
+};
+
+// A passive layer as a viscoelastic line in force and particle velocity: wave number
+// k = omega / v - j alpha, characteristic impedance rho omega A / k.
 struct PassiveLayer {
-    double z = 0;          // mechanical impedance rho v A, N s/m
+    double z = 0;          // mechanical impedance rho v A of the lossless material, N s/m
     double tof = 0;        // thickness / velocity, s
     double lossNp = 0;     // attenuation over the thickness at lossRefHz, Np
     double lossRefHz = 0;  // 0: frequency-independent
     double lossExp = 0;
     double lnLossRef = 0;   // ln(lossRefHz)
     double invLossRef = 0;  // 1 / lossRefHz
-    double invZ = 0;
+    double invZ = 0;        // 1 / z
+    StaticLimit atZeroHz = StaticLimit::Passes;
+    Cx staticC;         // Creeps: the 0 Hz chain matrix is [1 0; staticC 1], s/kg
     int dispSlot = -1;  // velocity dispersion slot, -1 when dispersion is off
 };
+
+// The chain matrix of a passive layer at freqHz > 0 with its velocity scaled by dispFactor,
+// itself scaled so that very lossy layers stay finite: the true matrix is exp(logScale) times the
+// returned one (logScale is increased).
+Mat2 PassiveLayerMatrix(const PassiveLayer& p, double freqHz, double dispFactor, double& logScale);
 
 // A piezoelectric layer from the constitutive relations T = c^D S - h D, E = -h S + D / eps^S.
 struct PiezoLayer {

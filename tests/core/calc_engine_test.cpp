@@ -287,7 +287,9 @@ TEST(CalcEngine, ZeroFrequencyIsTheLimit) {
             EXPECT_NEAR(ratio, std::exp2(std::round(std::log2(ratio))), 1e-6);
             EXPECT_GE(ratio, 2.0 - 1e-6);
         }
-        EXPECT_LE(std::abs(z.zinAc - near.zinAc), 1e-6 * std::abs(z.zinAc) + 0.1);
+        // (a layer whose loss does not fall with frequency carries no static force: its ZinAc
+        // rises from 0 in proportion to f, about 0.3 rayl at 1 mHz)
+        EXPECT_LE(std::abs(z.zinAc - near.zinAc), 1e-6 * std::abs(z.zinAc) + 1.0);
         if (c.zinElec0.imag() == 0) {
             EXPECT_LE(std::abs(z.zinElec - c.zinElec0), 1e-12 * std::abs(c.zinElec0));
             EXPECT_LE(std::abs(near.zinElec - c.zinElec0), 1e-6 * std::abs(c.zinElec0));

@@ -154,13 +154,20 @@ Assembly Build(const Design& d, double f, PiezoForm form, int di) {
     Assembly a;
     const double w = 2 * kPi * f;
     auto dispOf = [&](Flag on, int slot) { return IsTrue(on) ? d.VelDispData[slot][di] : 1.0; };
+    // A passive layer as a viscoelastic medium: the complex modulus M that gives the wave number
+    // k = w / v - j alpha, then the impedance A sqrt(rho M) and the propagation constant
+    // j w sqrt(rho / M) of the wave equation M u_xx + rho w^2 u = 0, from M alone (principal roots:
+    // both have a positive real part).
     auto passive = [&](const AcousticMaterial& m, double t, double rel, double disp) {
         const double v = m.LongVel * disp;
-        const double z = m.Density * v * d.ElementArea * rel;
         double alphaDbCm = m.Loss;
         if (m.LossFreq > 0) alphaDbCm *= std::pow(f / (m.LossFreq * 1e6), double(m.LossExp));
         const double alpha = alphaDbCm * 100.0 * std::log(10.0) / 20.0;
-        const Cx gd = (alpha + J * w / v) * t;
+        const Cx k = w / v - J * alpha;
+        const Cx modulus = m.Density * (w / k) * (w / k);
+        const double area = d.ElementArea * rel;
+        const Cx z = area * std::sqrt(m.Density * modulus);
+        const Cx gd = J * w * std::sqrt(m.Density / modulus) * t;
         return Segment{z * Coth(gd), z / std::sinh(gd)};
     };
     for (int k = d.NumBackLayers; k >= 1; --k)

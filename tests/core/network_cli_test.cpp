@@ -45,7 +45,7 @@ TEST(NetworkCli, ListsTheNetworkAsTheEditorDoes) {
         const char* out;
     };
     const Case cases[] = {
-        {"Tuned cable burst 2.25MHz.dat", "1. Coaxial cable 50 Ohms 2 m 50. dB/km at 10 MHz\n2. Series L 5.6 uH\n \n"},
+        {"Tuned cable burst 2.25MHz.dat", "1. Coaxial cable 50 Ohms 2 m 50. dB/km at 10 MHz\n2. Series L 4.7 uH\n \n"},
         {"Imaging 5MHz.dat", "No matching network\n"},
     };
     for (const auto& c : cases) {

@@ -439,7 +439,7 @@ TEST_F(NetworkEditorTest, SuggestMatchInsertsTheChosenNetwork) {
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(QString::fromStdString(items[0].substr(3) + ", " + items[1].substr(3)), chosen);
     EXPECT_EQ(items[2], "3. Coaxial cable 50 Ohms 2 m 50. dB/km at 10 MHz");
-    EXPECT_EQ(items[3], "4. Series L 5.6 uH");
+    EXPECT_EQ(items[3], "4. Series L 4.7 uH");
     EXPECT_EQ(changes->count(), 1);
     EXPECT_TRUE(host.boxes.empty());
 
