@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   xvfb xauth xdotool imagemagick openbox
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2 poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

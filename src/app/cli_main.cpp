@@ -14,6 +14,8 @@ int CmdRender(int argc, char** argv);
 int CmdNetwork(int argc, char** argv);
 int CmdMatch(int argc, char** argv);
 int CmdMaterials(int argc, char** argv);
+int CmdInputs(int argc, char** argv);
+int CmdReport(int argc, char** argv);
 }  // namespace quellon::cli
 
 namespace {
@@ -40,6 +42,17 @@ Commands:
       Print the Copy Statistics text of plot N.
   render DESIGN --plot N [--form E] [--settings FILE] [--cursor INDEX] -o OUT [--size WxH] [--yes]
       Draw the plot as the main window shows it into OUT (.png, .pdf or .svg; default 1200x800).
+  inputs DESIGN [--detail full|partial] [--plot N] [--settings FILE] [--yes]
+      Print the text Copy Input Data puts on the clipboard: every input of the design, tab
+      separated, CR LF line ends (full detail; --detail partial leaves out the material-property
+      rows of the piezoelectric table, as the input list window's Partial does). The excitation
+      waveform is listed when plot N (default: the plot remembered in the settings) is an
+      excitation response.
+  report DESIGN [--plot N] [--form E] [--detail full|partial] [--settings FILE] -o OUT.pdf [--yes]
+      Write the design report as Print Report prints it (A4): plot N in form E with its
+      statistics, the page header on every page and the input report from mid-page on, at the
+      details level of the settings unless --detail says otherwise. An existing OUT is replaced
+      only with --yes.
   network DESIGN [--yes]
       Print the design's electrical matching network as the network editor lists it, one entry
       per line (the last line is the editor's closing entry).
@@ -85,5 +98,7 @@ int main(int argc, char** argv) {
     if (cmd == "network") return CmdNetwork(argc, argv);
     if (cmd == "match") return CmdMatch(argc, argv);
     if (cmd == "materials") return CmdMaterials(argc, argv);
+    if (cmd == "inputs") return CmdInputs(argc, argv);
+    if (cmd == "report") return CmdReport(argc, argv);
     return UsageError("unknown command '" + cmd + "'");
 }

@@ -24,8 +24,11 @@
 
 #include "materials/material_db.h"
 #include "plot/catalogue.h"
+#include "report/params_report.h"
 #include "ui/about_dialog.h"
 #include "ui/core_bridge.h"
+#include "ui/frm_input_list.h"
+#include "ui/frm_pz_report.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
 #include "ui/live_recalc.h"
@@ -259,6 +262,26 @@ void MainWindow::BuildMenus() {
     commands_["mnuEditCopyGraphData"].run = [this] { CopyGraphData(); };
     commands_["mnuEditCopyStats"].run = [this] { CopyStatistics(); };
     commands_["mnuEditSaveGraphData"].run = [this] { SaveGraphData(); };
+    // The report: print preview, printing, the input text on the clipboard and in its window.
+    // Each takes the title box's text first, so the report carries the title the window shows.
+    commands_["mnuFileItem_5"].run = [this] {
+        TakeTitle();
+        FrmPzReport preview(s_, this);
+        preview.exec();
+    };
+    commands_["mnuFileItem_6"].run = [this] {
+        TakeTitle();
+        static_cast<void>(PrintReport(s_, this));  // reports its own errors
+    };
+    commands_["mnuEditCopyInputs"].run = [this] {
+        TakeTitle();
+        s_.host.SetClipboardText(ParasToClipboard(s_, kDetailFull).text);  // parts that failed were reported
+    };
+    commands_["mnuInputView"].run = [this] {
+        TakeTitle();
+        FrmInputList list(s_, this);
+        list.exec();
+    };
     commands_["mnuHelpItem_0"].run = [this] { HelpContents(); };
     commands_["mnuHelpItem_1"].run = [this] { HelpSearch(); };
     commands_["mnuHelpItem_3"].run = [this] { ShowAbout(); };

@@ -273,10 +273,9 @@ TEST_F(WindowTest, EnableItemsSwitchesTheValidState) {
     EXPECT_FALSE(Enabled("mnuViewDispFP"));
     EXPECT_TRUE(Enabled("mnuViewDispBP"));
     EXPECT_EQ(session->plot.PlotNo, 52);
-    // Dialogs of later work stay greyed out; nothing pretends to work.
-    EXPECT_FALSE(Enabled("mnuFileItem_5"));
     // A dialog that exists follows the valid state.
-    for (const char* m : {"mnuInputPiezo", "mnuInputElNet", "mnuInputFreqPts", "mnuInputTimePts", "mnuOptionsItem_1"})
+    for (const char* m : {"mnuInputPiezo", "mnuInputElNet", "mnuInputFreqPts", "mnuInputTimePts", "mnuOptionsItem_1",
+                           "mnuFileItem_5", "mnuFileItem_6", "mnuInputView"})
         EXPECT_TRUE(Enabled(m)) << m;
     // The title box font follows the title font setting.
     session->plot.TitleFontIndex = 2;
