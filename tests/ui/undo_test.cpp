@@ -121,6 +121,28 @@ TEST_F(UndoTest, EveryCommittedChangeUndoesAndRedoesExactly) {
                  Click(d, "cmdElecOK");
              });
          }},
+        {"Time Points",
+         [this] {
+             Drive("mnuInputTimePts", [](QDialog& d) {
+                 Click(d, "optPoints_6");
+                 Click(d, "CmdTimeOK");
+             });
+         }},
+        {"Excitation Waveform",
+         [this] {
+             Drive("mnuOptionsItem_0", [](QDialog& d) {
+                 Click(d, "optXwfmSource_1");
+                 Paste(d, "txtExciteCycles", "3");
+                 Click(d, "cmdExciteOK");
+             });
+         }},
+        {"Display Options",
+         [this] {
+             Drive("mnuOptionsItem_2", [](QDialog& d) {
+                 Paste(d, "txtAttenLength", "7.5");
+                 Click(d, "cmdDisplayOptOK");
+             });
+         }},
         // The fit's commit point: the piezoelectric layer's constants as a fit changes them, the
         // responses calculated, then one step under the fit's name.
         {"Fit to Measured Impedance",
