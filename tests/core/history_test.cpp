@@ -264,3 +264,26 @@ TEST(History, StepsHoldOnlyWhatChanged) {
 
 }  // namespace
 }  // namespace quellon
+
+namespace quellon {
+namespace {
+
+// An array whose length changed is held whole and comes back with its length.
+TEST(History, AnArrayThatChangedLengthComesBackWhole) {
+    Fixture f;
+    History h;
+    h.Reset(f.d());
+    const Design before = f.d();
+    f.d().ExciteWfm.assign(10, 0.5);
+    f.d().ZinElecRe.resize(kFreqCap + 5, 2.0);
+    ASSERT_TRUE(h.Commit(f.d(), "Excitation Waveform", ResponseOrigin::Stored));
+    const Design after = f.d();
+    ASSERT_TRUE(h.Undo(f.d(), f.recalc));
+    EXPECT_TRUE(f.d() == before);
+    ASSERT_TRUE(h.Redo(f.d(), f.recalc));
+    EXPECT_TRUE(f.d() == after);
+    EXPECT_EQ(f.d().ExciteWfm.size(), 10u);
+}
+
+}  // namespace
+}  // namespace quellon
