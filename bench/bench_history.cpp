@@ -1,7 +1,6 @@
 // Undo and redo of one step at the largest design, beside a redraw of the same plot, and the
 // memory a hundred steps hold.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <cstdlib>
@@ -160,8 +159,10 @@ void BM_WindowUndoRedoLargest(benchmark::State& state) {
     LargestWindow lw(static_cast<int>(state.range(0)));
     bool undo = true;
     for (auto _ : state) {
-        if (undo) lw.w->Undo();
-        else lw.w->Redo();
+        if (undo)
+            lw.w->Undo();
+        else
+            lw.w->Redo();
         undo = !undo;
     }
     if (!lw.host.boxes.empty()) state.SkipWithError(("unexpected box: " + lw.host.boxes[0].text).c_str());

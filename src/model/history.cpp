@@ -13,13 +13,12 @@ namespace {
 // responses 31..42.
 using ArrayMember = FreqArray Design::*;
 constexpr ArrayMember kInputMembers[] = {
-    &Design::ZFrontRe,    &Design::ZFrontIm,    &Design::ZBackRe,    &Design::ZBackIm,
-    &Design::LoadFrontRe, &Design::LoadFrontIm, &Design::LoadBackRe, &Design::LoadBackIm,
-    &Design::ExciteWfm,
+    &Design::ZFrontRe,    &Design::ZFrontIm,   &Design::ZBackRe,    &Design::ZBackIm,   &Design::LoadFrontRe,
+    &Design::LoadFrontIm, &Design::LoadBackRe, &Design::LoadBackIm, &Design::ExciteWfm,
 };
 constexpr ArrayMember kResponseMembers[] = {
-    &Design::ZinElecRe, &Design::ZinElecIm, &Design::ZinAcRe, &Design::ZinAcIm,
-    &Design::EffTx,     &Design::EffRx,     &Design::TxTFRe,  &Design::TxTFIm,
+    &Design::ZinElecRe, &Design::ZinElecIm, &Design::ZinAcRe,    &Design::ZinAcIm,
+    &Design::EffTx,     &Design::EffRx,     &Design::TxTFRe,     &Design::TxTFIm,
     &Design::RxTFRe,    &Design::RxTFIm,    &Design::TwoWayTFRe, &Design::TwoWayTFIm,
 };
 constexpr int kNumInputMembers = static_cast<int>(std::size(kInputMembers));
@@ -110,7 +109,8 @@ void AssignScalars(Design& to, Design& from) {
 }
 
 bool SameBits(const FreqArray& a, const FreqArray& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 bool SameBitsAt(const FreqArray& a, const FreqArray& b, size_t i) {
@@ -159,9 +159,11 @@ P MakePatch(const std::vector<uint8_t>& ids, Design& before, Design& after) {
     }
     for (uint8_t id : ids) {
         const FreqArray& a = *ArrayOf(before, id);
-        if (whole) p.values.push_back(a);
-        else p.values.emplace_back(a.begin() + static_cast<std::ptrdiff_t>(p.first),
-                                   a.begin() + static_cast<std::ptrdiff_t>(p.first + p.count));
+        if (whole)
+            p.values.push_back(a);
+        else
+            p.values.emplace_back(a.begin() + static_cast<std::ptrdiff_t>(p.first),
+                                  a.begin() + static_cast<std::ptrdiff_t>(p.first + p.count));
     }
     return p;
 }
@@ -170,8 +172,11 @@ template <class P>
 void SwapPatch(P& p, Design& d) {
     for (size_t k = 0; k < p.ids.size(); ++k) {
         FreqArray& a = *ArrayOf(d, p.ids[k]);
-        if (p.whole) std::swap(a, p.values[k]);
-        else std::swap_ranges(p.values[k].begin(), p.values[k].end(), a.begin() + static_cast<std::ptrdiff_t>(p.first));
+        if (p.whole)
+            std::swap(a, p.values[k]);
+        else
+            std::swap_ranges(p.values[k].begin(), p.values[k].end(),
+                             a.begin() + static_cast<std::ptrdiff_t>(p.first));
     }
 }
 
@@ -181,9 +186,11 @@ void CopyOut(P& p, Design& d) {
     p.values.clear();
     for (uint8_t id : p.ids) {
         const FreqArray& a = *ArrayOf(d, id);
-        if (p.whole) p.values.push_back(a);
-        else p.values.emplace_back(a.begin() + static_cast<std::ptrdiff_t>(p.first),
-                                   a.begin() + static_cast<std::ptrdiff_t>(p.first + p.count));
+        if (p.whole)
+            p.values.push_back(a);
+        else
+            p.values.emplace_back(a.begin() + static_cast<std::ptrdiff_t>(p.first),
+                                  a.begin() + static_cast<std::ptrdiff_t>(p.first + p.count));
     }
     p.held = true;
 }
@@ -194,9 +201,11 @@ void CopyToBaseline(const P& p, Design& d, Design& baseline, bool allPoints) {
     for (uint8_t id : p.ids) {
         const FreqArray& a = *ArrayOf(d, id);
         FreqArray& b = *ArrayOf(baseline, id);
-        if (p.whole || allPoints || a.size() != b.size()) b = a;
-        else std::copy_n(a.begin() + static_cast<std::ptrdiff_t>(p.first), p.count,
-                         b.begin() + static_cast<std::ptrdiff_t>(p.first));
+        if (p.whole || allPoints || a.size() != b.size())
+            b = a;
+        else
+            std::copy_n(a.begin() + static_cast<std::ptrdiff_t>(p.first), p.count,
+                        b.begin() + static_cast<std::ptrdiff_t>(p.first));
     }
 }
 
@@ -212,16 +221,17 @@ size_t ScalarBytes(const Design& d) {
     auto text = [&](const std::string& s) {
         if (s.capacity() > 15) n += s.capacity() + 1;  // beyond the string's own small buffer
     };
-    for (const std::string* s : {&d.DesignFileName, &d.FileHeader, &d.CalcDateTime, &d.DesignTitle,
-                                 &d.FreqUnitName, &d.DesignFreqTag, &d.PiezoConnectName,
-                                 &d.ElementSizeText, &d.ZFrontFile, &d.ZBackFile, &d.ZFrontComment,
-                                 &d.ZBackComment, &d.ExciteFile, &d.ExciteComment})
+    for (const std::string* s :
+         {&d.DesignFileName, &d.FileHeader, &d.CalcDateTime, &d.DesignTitle, &d.FreqUnitName,
+          &d.DesignFreqTag, &d.PiezoConnectName, &d.ElementSizeText, &d.ZFrontFile, &d.ZBackFile,
+          &d.ZFrontComment, &d.ZBackComment, &d.ExciteFile, &d.ExciteComment})
         text(*s);
     for (const auto& m : d.PZMatl)
         for (const std::string* s : {&m.Name, &m.Vendor, &m.DataSource}) text(*s);
     for (const auto* stack : {&d.FaceMatl, &d.BackMatl})
         for (const auto& m : *stack)
-            for (const std::string* s : {&m.Name, &m.Vendor, &m.Formula, &m.Comments, &m.DataSource}) text(*s);
+            for (const std::string* s : {&m.Name, &m.Vendor, &m.Formula, &m.Comments, &m.DataSource})
+                text(*s);
     for (const auto* list : {&d.VelDispFile, &d.VelDispComment})
         for (const auto& s : *list) text(s);
     return n;
@@ -302,7 +312,8 @@ bool History::Commit(Design& d, std::string name, ResponseOrigin origin) {
 std::string History::UndoName() const { return CanUndo() ? steps_[pos_ - 1].name : std::string(); }
 std::string History::RedoName() const { return CanRedo() ? steps_[pos_].name : std::string(); }
 
-bool History::Traverse(Step& st, Design& d, ResponseOrigin from, ResponseOrigin to, const Recalculate& recalc) {
+bool History::Traverse(Step& st, Design& d, ResponseOrigin from, ResponseOrigin to,
+                       const Recalculate& recalc) {
     Design& base = *baseline_;
     const bool recalcResponses = st.responses && !st.responses->held;
     if (recalcResponses && (to != ResponseOrigin::Calculated || !recalc)) return false;
@@ -374,7 +385,8 @@ void History::Trim() {
         total += bytes;
     }
     if (total <= calculatedBudget_) return;
-    std::sort(held.begin(), held.end(), [](const Candidate& a, const Candidate& b) { return a.distance > b.distance; });
+    std::sort(held.begin(), held.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance > b.distance; });
     for (const Candidate& c : held) {
         if (total <= calculatedBudget_) break;
         Patch& p = *steps_[c.step].responses;

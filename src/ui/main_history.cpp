@@ -85,8 +85,10 @@ void MainWindow::RefreshUndoEntries() {
     QAction* redo = Action("mnuEditRedo");
     if (!undo || !redo) return;
     const bool valid = dataValid_;
-    undo->setText(valid && history_.CanUndo() ? "&Undo " + QString::fromStdString(history_.UndoName()) : "&Undo");
-    redo->setText(valid && history_.CanRedo() ? "&Redo " + QString::fromStdString(history_.RedoName()) : "&Redo");
+    undo->setText(valid && history_.CanUndo() ? "&Undo " + QString::fromStdString(history_.UndoName())
+                                              : "&Undo");
+    redo->setText(valid && history_.CanRedo() ? "&Redo " + QString::fromStdString(history_.RedoName())
+                                              : "&Redo");
 }
 
 }  // namespace quellon::ui

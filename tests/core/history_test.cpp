@@ -1,5 +1,7 @@
 // The undo history: every kind of edit taken back and forward exactly (field by field and as the
 // saved file), the saved point, and steps that hold only what changed.
+#include "model/history.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include "calc/response_engine.h"
 #include "calc/sample_designs.h"
 #include "model/design_file.h"
-#include "model/history.h"
 #include "model/session.h"
 #include "util/host.h"
 
@@ -53,21 +54,46 @@ const std::vector<Edit>& Edits() {
     static const std::vector<Edit> edits = {
         {"Title", [](Design& d) { d.DesignTitle = "Edited title"; }, false},
         {"Piezoelectric Layers", [](Design& d) { d.PiezoThick[1] *= 1.05; }, true},
-        {"Face Layers", [](Design& d) { d.FaceMatl[1].Name = "Copied epoxy"; d.FaceMatl[1].LongVel = 2650; }, true},
+        {"Face Layers",
+         [](Design& d) {
+             d.FaceMatl[1].Name = "Copied epoxy";
+             d.FaceMatl[1].LongVel = 2650;
+         },
+         true},
         {"Network Insert", [](Design& d) { d.ElNet[1] = {1, 2.2e-6, 0, 0, 0, 0}; }, true},
-        {"Frequency Limits and Points", [](Design& d) { d.NumFreqPoints = 640; d.FreqHigh *= 1.1; }, true},
+        {"Frequency Limits and Points",
+         [](Design& d) {
+             d.NumFreqPoints = 640;
+             d.FreqHigh *= 1.1;
+         },
+         true},
         {"Time Points", [](Design& d) { d.NumTimePoints = 8192; }, false},
-        {"Acoustic Loads", [](Design& d) {
+        {"Acoustic Loads",
+         [](Design& d) {
              d.ZFrontComplex = kTrue;
              for (int i = 100; i < 200; ++i) d.ZFrontRe[i] = 1.0 + i * 1e-3;
-         }, true},
-        {"Velocity Dispersion", [](Design& d) { d.VelDispData[3][7] = 0.97; d.VelDispFile[3] = "slow.dsp"; }, false},
-        {"Excitation Waveform", [](Design& d) { d.ExciteType = 2; d.ExciteWfm[12] = 0.5; d.ExciteLastIndex = 12; }, false},
-        {"Fit to Measured Impedance", [](Design& d) {
+         },
+         true},
+        {"Velocity Dispersion",
+         [](Design& d) {
+             d.VelDispData[3][7] = 0.97;
+             d.VelDispFile[3] = "slow.dsp";
+         },
+         false},
+        {"Excitation Waveform",
+         [](Design& d) {
+             d.ExciteType = 2;
+             d.ExciteWfm[12] = 0.5;
+             d.ExciteLastIndex = 12;
+         },
+         false},
+        {"Fit to Measured Impedance",
+         [](Design& d) {
              d.PZMatl[1].Coupling = 0.47;
              d.PZMatl[1].DielConst *= 0.98;
              d.PZMatl[1].TanDm = 0.015;
-         }, true},
+         },
+         true},
     };
     return edits;
 }
@@ -83,7 +109,8 @@ TEST(History, EveryKindOfEditUndoesAndRedoesExactly) {
         const Design before = f.d();
         e.change(f.d());
         if (e.recalculates) calc::CalcDesignResponses(f.d(), "2026-12-13 06:00:00");
-        ASSERT_TRUE(h.Commit(f.d(), e.name, e.recalculates ? ResponseOrigin::Calculated : ResponseOrigin::Stored));
+        ASSERT_TRUE(
+            h.Commit(f.d(), e.name, e.recalculates ? ResponseOrigin::Calculated : ResponseOrigin::Stored));
         const std::string afterText = FileText(*f.s);
         const Design after = f.d();
         ASSERT_NE(beforeText, afterText);
@@ -244,10 +271,12 @@ TEST(History, StepsHoldOnlyWhatChanged) {
         {"title", [](Design& d) { d.DesignTitle = "T"; }, 32 * 1024},
         {"one dispersion point", [](Design& d) { d.VelDispData[20][16000] = 0.5; }, 1024},
         {"one excitation sample", [](Design& d) { d.ExciteWfm[65535] = 0.25; }, 1024},
-        {"recalculated responses", [](Design& d) {
+        {"recalculated responses",
+         [](Design& d) {
              d.PiezoThick[1] *= 1.02;
              calc::CalcDesignResponses(d, "z");
-         }, oneSet + 16 * 1024},  // the new CalcDateTime brings the texts and numbers
+         },
+         oneSet + 16 * 1024},  // the new CalcDateTime brings the texts and numbers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

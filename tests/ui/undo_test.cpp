@@ -186,7 +186,8 @@ TEST_F(UndoTest, EveryCommittedChangeUndoesAndRedoesExactly) {
         EXPECT_EQ(FileText(), beforeText);
         EXPECT_EQ(window->PlotImage(), beforePlot);
         EXPECT_EQ(RedoCaption().toStdString(), std::string("&Redo ") + c.step);
-        EXPECT_EQ(window->findChild<QPlainTextEdit*>("txtEdit")->toPlainText().toStdString(), before.DesignTitle);
+        EXPECT_EQ(window->findChild<QPlainTextEdit*>("txtEdit")->toPlainText().toStdString(),
+                  before.DesignTitle);
 
         Trigger("mnuEditRedo");
         EXPECT_TRUE(session->design == after);
