@@ -132,6 +132,9 @@ struct Design {
     int32_t ExciteLastIndex = 0;
     std::vector<double> ExciteWfm;  // kWfmCap samples
 
+    // Field by field; used to tell whether an edit changed anything.
+    bool operator==(const Design&) const = default;
+
     // Frequency of grid point i.
     double FreqAt(int i) const {
         return FreqLow + i * (FreqHigh - FreqLow) / NumFreqPoints;

@@ -66,4 +66,17 @@ std::string AttenLabel(Session& s, int which) {
 bool CanCalculate() { return true; }
 bool CalculateResponses(Session& s) { return calc::CalculateResponses(s); }
 
+bool RecalculateResponses(Design& d, std::string& error) {
+    try {
+        calc::CalcDesignResponses(d, d.CalcDateTime);
+        return true;
+    } catch (const QuellonError& e) {
+        error = e.description;
+        return false;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 }  // namespace quellon::ui::core

@@ -33,5 +33,8 @@ std::string StatisticsText(Session&);                 // Copy Statistics
 std::string AttenLabel(Session&, int which);          // texts of the four attenuation labels
 bool CanCalculate();
 [[nodiscard]] bool CalculateResponses(Session&);  // true when the responses were stored
+// The engine's responses for d's inputs into d, CalcDateTime kept (the undo history calculating a
+// state's responses again). False with the reason in `error`; d is then unchanged.
+[[nodiscard]] bool RecalculateResponses(Design& d, std::string& error);
 
 }  // namespace quellon::ui::core

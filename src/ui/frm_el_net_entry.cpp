@@ -122,7 +122,15 @@ void FrmElNetEntry::EditElement(int mode, const char* handler) {
         PrintElNet();
         DisableButtons();
     });
-    if (changed) emit workingCopyChanged();
+    if (changed) {
+        Edited(mode == kElNetInsert ? "Network Insert" : "Network Change Value");
+        emit workingCopyChanged();
+    }
+}
+
+void FrmElNetEntry::Edited(const char* stepName) {
+    lastEdit_ = stepName;
+    ++edits_;
 }
 
 void FrmElNetEntry::cmdInsert_Click() { EditElement(kElNetInsert, "cmdInsert_Click"); }
@@ -142,7 +150,10 @@ void FrmElNetEntry::cmdDelete_Click() {
         PrintElNet();
         DisableButtons();
     });
-    if (changed) emit workingCopyChanged();
+    if (changed) {
+        Edited("Network Delete");
+        emit workingCopyChanged();
+    }
 }
 
 void FrmElNetEntry::DeleteElNet() {
@@ -153,6 +164,7 @@ void FrmElNetEntry::DeleteElNet() {
 
 void FrmElNetEntry::cmdDeleteAll_Click() {
     Trapped(s_.host, "cmdDeleteAll_Click", kModule, [&] { DeleteElNet(); });
+    Edited("Network Delete All");
     emit workingCopyChanged();
 }
 
@@ -184,7 +196,10 @@ void FrmElNetEntry::cmdSuggestMatch_Click() {
         PrintElNet();
         DisableButtons();
     });
-    if (changed) emit workingCopyChanged();
+    if (changed) {
+        Edited("Network Suggested Match");
+        emit workingCopyChanged();
+    }
 }
 
 void FrmElNetEntry::cmdElnetOK_Click() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "network/element_catalogue.h"
 #include "ui/input_dialog.h"
@@ -21,6 +22,9 @@ public:
 
     void ApplyTo(Design& d) const override;
     const network::ElNetTable& TempElNet() const { return TempElNet_; }
+    // The name of the undo step OK makes: the one edit made ("Network Insert", ...), or
+    // "Electrical Network" for several.
+    std::string StepName() const { return edits_ == 1 ? lastEdit_ : "Electrical Network"; }
 
     // Fills the list from TempElNet; nothing is selected afterwards.
     void PrintElNet();
@@ -45,6 +49,10 @@ protected:
 private:
     void EditElement(int mode, const char* handler);
     int SelectedIndex() const;
+    void Edited(const char* stepName);
+
+    std::string lastEdit_;
+    int edits_ = 0;
 
     network::ElNetTable TempElNet_{};
     int16_t ElNetSelRow = 0;

@@ -359,7 +359,23 @@ void ExciteDialog::cmdExciteOK_Click() {
         changed_ = changed_ || d.ExciteFile != before.ExciteFile || d.ExciteComment != before.ExciteComment;
     if (d.ExciteType != 0)
         changed_ = changed_ || d.ExciteLastIndex != before.ExciteLastIndex || d.ExciteWfm != before.ExciteWfm;
-    if (changed_) d.DesignChanged = kTrue;
+    if (changed_) {
+        d.DesignChanged = kTrue;
+    } else {
+        // No edit leaves the design exactly as it was (the saved file's bytes too): the unused
+        // fields of another source are not rewritten.
+        d.ExciteType = before.ExciteType;
+        d.GenWaveType = before.GenWaveType;
+        d.GenFreq = before.GenFreq;
+        d.GenCycles = before.GenCycles;
+        d.GenDelay = before.GenDelay;
+        d.GenPhase = before.GenPhase;
+        d.GenPoints = before.GenPoints;
+        d.ExciteFile = before.ExciteFile;
+        d.ExciteComment = before.ExciteComment;
+        d.ExciteLastIndex = before.ExciteLastIndex;
+        d.ExciteWfm = before.ExciteWfm;
+    }
     accept();
 }
 

@@ -57,7 +57,13 @@ void LiveRecalc::SetAfterEachChange(bool on) {
 
 bool LiveRecalc::Idle() const { return !scheduled_->isActive() && !busy_ && !pending_; }
 
+void LiveRecalc::SetOutOfDate(bool on) {
+    outOfDate_ = on;
+    UpdateNotice();
+}
+
 bool LiveRecalc::RunInputDialog(InputDialog& dlg) {
+    calculated_ = false;
     dialog_ = &dlg;
     previewShown_ = false;
     previewError_.clear();
@@ -194,6 +200,7 @@ void LiveRecalc::AfterCommit() {
             ok = core::CalculateResponses(s_);
         }
         outOfDate_ = !ok;
+        calculated_ = ok;
     } else {
         outOfDate_ = true;
     }
@@ -206,6 +213,7 @@ void LiveRecalc::CalculateResponses() {
         WaitCursor wait(s_.host);
         ok = core::CalculateResponses(s_);
     }
+    calculated_ = ok;
     if (ok) {
         outOfDate_ = false;
         w_.Recalc();

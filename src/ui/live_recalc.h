@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "model/plot_state.h"
 #include "model/session.h"
@@ -54,6 +55,11 @@ public:
 
     // The inputs changed since the last calculation (and the preference is off, or it failed).
     bool OutOfDate() const { return outOfDate_; }
+    // Undo and redo bring back a state whose responses were (or were not) out of date.
+    void SetOutOfDate(bool on);
+    // True once after the engine stored the responses of the design's current inputs (an input
+    // dialog's OK, Calculate Responses): the undo history may calculate them again.
+    bool TakeCalculated() { return std::exchange(calculated_, false); }
     // No preview is scheduled, calculating or waiting.
     bool Idle() const;
     // Previews drawn since the program started.
@@ -79,6 +85,7 @@ private:
     Session& s_;
     bool afterEachChange_ = true;
     bool outOfDate_ = false;
+    bool calculated_ = false;
     std::string previewError_;
 
     InputDialog* dialog_ = nullptr;  // the open input dialog

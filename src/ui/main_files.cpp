@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/core_bridge.h"
+#include "ui/live_recalc.h"
 #include "ui/main_window.h"
 #include "ui/plot_picture.h"
 #include "util/error.h"
@@ -102,6 +103,9 @@ bool MainWindow::ReadAndShow(const std::string& path) {
     const bool wasValid = dataValid_;
     s_.design.DesignFileName = path;  // the reader's valid-state step titles the window with it
     if (core::ReadDesign(s_, path)) {
+        // A design opened starts a fresh history whose saved point is the file.
+        live_->TakeCalculated();
+        history_.Reset(s_.design, ResponseOrigin::Stored);
         EnableItems(true);
         SelectCurrentPlot();
         return true;
@@ -124,6 +128,7 @@ bool MainWindow::FileSave() {
         // A declined overwrite or a failed write was reported by the writer; the design keeps
         // its name, so nothing later writes to the file the user chose not to replace.
         if (!core::WriteDesign(s_, *path)) return false;
+        history_.MarkSaved();  // the history goes on; undoing back to here means nothing to save
         s_.design.DesignFileName = *path;
         SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
         return true;

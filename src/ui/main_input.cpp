@@ -32,38 +32,39 @@ void MainWindow::InstallInputDialogs() {
 
     SetCommand("mnuInputPiezo", [this] {
         PiezoEntryDialog dlg(s_, this);
-        live_->RunInputDialog(dlg);
+        if (live_->RunInputDialog(dlg)) CommitStep("Piezoelectric Layers");
     });
     SetCommand("mnuInputSz", [this] {
         SizeEntryDialog dlg(s_, this);
-        live_->RunInputDialog(dlg);
+        if (live_->RunInputDialog(dlg)) CommitStep("Size and Shape");
     });
     // Face and back layers: whether confirmed or not, a side without layers has no dispersion view,
     // and a plot showing that view moves to the piezoelectric layer's.
     auto plates = [this](plate_entry::Stack stack) {
         FaceEntryDialog dlg(s_, stack, this);
-        live_->RunInputDialog(dlg);
+        const bool accepted = live_->RunInputDialog(dlg);
         if (LeaveEmptyDispersionViews()) SelectCurrentPlot();
+        if (accepted) CommitStep(stack == plate_entry::Stack::Face ? "Face Layers" : "Back Layers");
         RefreshEnabled();
     };
     SetCommand("mnuInputFP", [plates] { plates(plate_entry::Stack::Face); });
     SetCommand("mnuInputBP", [plates] { plates(plate_entry::Stack::Back); });
     SetCommand("mnuInputLoad", [this] {
         AcoustLoadDialog dlg(s_, this);
-        live_->RunInputDialog(dlg);
+        if (live_->RunInputDialog(dlg)) CommitStep("Acoustic Loads");
     });
     SetCommand("mnuInputElTerm", [this] {
         ElecTermEntryDialog dlg(s_, this);
-        live_->RunInputDialog(dlg);
+        if (live_->RunInputDialog(dlg)) CommitStep("Electrical Terminations");
     });
     SetCommand("mnuInputElNet", [this] {
         FrmElNetEntry dlg(s_, this);
-        live_->RunInputDialog(dlg);
+        if (live_->RunInputDialog(dlg)) CommitStep(dlg.StepName());
     });
     // The frequency grid: OK recalculates the responses (or marks them out of date).
     SetCommand("mnuInputFreqPts", [this] {
         FreqEntryDialog dlg(s_, this);
-        live_->RunInputDialog(dlg);
+        if (live_->RunInputDialog(dlg)) CommitStep("Frequency Limits and Points");
     });
     // The time record: the time responses are transformed again from the stored responses.
     SetCommand("mnuInputTimePts", [this] {
@@ -73,6 +74,7 @@ void MainWindow::InstallInputDialogs() {
         // A new size is an edit of the design; a time plot is transformed again either way.
         if (dlg.Changed()) {
             Recalc();
+            CommitStepKeepingResponses("Time Points");
         } else if (IsTimePlot(s_.plot.PlotNo)) {
             WaitCursor wait(s_.host);
             CursorOff();
@@ -102,6 +104,7 @@ void MainWindow::InstallInputDialogs() {
         EnableConvolve(s_.design.ExciteType);
         CursorOff();
         SelectCurrentPlot();
+        CommitStepKeepingResponses("Excitation Waveform");
     });
     s_.render.GridLines = GridLinesSetting();
     SetCommand("mnuOptionsItem_2", [this] {
@@ -109,15 +112,24 @@ void MainWindow::InstallInputDialogs() {
         if (dlg.exec() != QDialog::Accepted) return;
         CursorOff();
         SelectCurrentPlot();
+        CommitStepKeepingResponses("Display Options");  // the attenuation in the load medium
     });
 
     AddSeparator(mnuOptions_, "mnuOptionsSep");
     QAction* recalc = AddEntry(mnuOptions_, "mnuOptionsRecalc", "Recalculate After Each Change");
     recalc->setCheckable(true);
     recalc->setChecked(live_->AfterEachChange());
-    SetCommand("mnuOptionsRecalc", [this, recalc] { live_->SetAfterEachChange(recalc->isChecked()); });
+    // Turning it on brings stale responses up to date: a step like Calculate Responses.
+    SetCommand("mnuOptionsRecalc", [this, recalc] {
+        live_->SetAfterEachChange(recalc->isChecked());
+        CommitStep("Calculate Responses");
+    });
 
-    if (core::CanCalculate()) SetCommand("mnuInputCalc", [this] { live_->CalculateResponses(); });
+    if (core::CanCalculate())
+        SetCommand("mnuInputCalc", [this] {
+            live_->CalculateResponses();
+            CommitStep("Calculate Responses");
+        });
 }
 
 }  // namespace quellon::ui

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -193,6 +194,10 @@ void MainWindow::BuildMenus() {
 
     mnuEdit_ = bar->addMenu("&Edit");
     mnuEdit_->setObjectName("mnuEdit");
+    AddEntry(mnuEdit_, "mnuEditUndo", "&Undo")->setShortcuts(QKeySequence::Undo);
+    AddEntry(mnuEdit_, "mnuEditRedo", "&Redo")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    AddSeparator(mnuEdit_, "mnuEditSepUndo");
     AddEntry(mnuEdit_, "mnuEditCopyGraph", "Copy &Graph");
     AddEntry(mnuEdit_, "mnuEditCopyGraphData", "Copy Graph &Data");
     AddEntry(mnuEdit_, "mnuEditCopyInputs", "Copy &Input Data");
@@ -258,6 +263,8 @@ void MainWindow::BuildMenus() {
     commands_["mnuFileItem_2"].run = [this] { static_cast<void>(FileSave()); };
     commands_["mnuFileItem_3"].run = [this] { FileClose(); };
     commands_["mnuFileItem_8"].run = [this] { EndProgram(); };
+    commands_["mnuEditUndo"].run = [this] { Undo(); };
+    commands_["mnuEditRedo"].run = [this] { Redo(); };
     commands_["mnuEditCopyGraph"].run = [this] { CopyGraph(); };
     commands_["mnuEditCopyGraphData"].run = [this] { CopyGraphData(); };
     commands_["mnuEditCopyStats"].run = [this] { CopyStatistics(); };
@@ -531,6 +538,7 @@ void MainWindow::EnableItems(bool state) {
         dataValid_ = state;
         s_.DataValid = state;
         if (live_) live_->DesignReset();
+        if (!state) history_.Clear();  // New and Close: no design, no history
         if (state) {
             SetWindowTitleText("Quellon DURI: " + s_.design.DesignFileName);
             txtEdit_->setPlainText(QString::fromStdString(s_.design.DesignTitle));
@@ -590,8 +598,11 @@ void MainWindow::RefreshEnabled() {
         if (name == "mnuViewDispBP") on = on && s_.design.NumBackLayers >= 1;
         if (name == "mnuViewTxExcite" || name == "mnuViewRxExcite" || name == "mnuView2WayItem_3")
             on = on && convolveOn_;
+        if (name == "mnuEditUndo") on = on && history_.CanUndo();
+        if (name == "mnuEditRedo") on = on && history_.CanRedo();
         c.action->setEnabled(on);
     }
+    RefreshUndoEntries();
     for (auto& [b, cmd] : toolButtons_) b->setEnabled(commands_[cmd].action->isEnabled());
     cmdViewInputs_->setEnabled(commands_["mnuInputView"].action->isEnabled());
 }
@@ -670,7 +681,8 @@ void MainWindow::TakeTitle() {
     std::string text = TitleBoxText();
     if (text == s_.design.DesignTitle) return;
     s_.design.DesignTitle = text;
-    s_.design.DesignChanged = kTrue;  // a new title is an edit the save-changes question protects
+    // A new title is a step of the history, which the save-changes question protects.
+    CommitStepKeepingResponses("Title");
 }
 
 void MainWindow::ShowAbout() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/history.h"
 #include "model/session.h"
 
 class QAction;
@@ -96,6 +97,16 @@ public:
     void FindMax_Click();
     void FindMin_Click();
 
+    // The undo history of the open design. Every place that commits a change to the design calls
+    // CommitStep with the step's name ("Piezoelectric Layers", "Fit to Measured Impedance", ...)
+    // once the change is in the session's design and the plot is redrawn; a commit that changed
+    // nothing adds no step. The design's changed flag follows the history's saved point.
+    void CommitStep(const std::string& name);
+    // Edit > Undo and Redo: the design, its responses and the plot as they were.
+    void Undo();
+    void Redo();
+    const History& history() const { return history_; }
+
     // Edit menu.
     void CopyGraph();
     void CopyGraphData();
@@ -179,6 +190,12 @@ private:
     bool CheckHelpFile();
     std::string TitleBoxText() const;
     void TakeTitle();  // the title box's text into the design (an edit when it differs)
+    // CommitStep for an edit that changes no input of the response engine (title, time points,
+    // excitation, display options): the state's responses keep their origin.
+    void CommitStepKeepingResponses(const std::string& name);
+    void AddHistoryStep(const std::string& name, ResponseOrigin origin);
+    void AfterHistoryMove();
+    void RefreshUndoEntries();
     // Reads a design and shows it (valid state, current plot). A failed or declined read leaves
     // the window showing the design it showed before, or the empty not-valid state.
     [[nodiscard]] bool ReadAndShow(const std::string& path);
@@ -229,6 +246,7 @@ private:
     QPlainTextEdit* txtEdit_ = nullptr;
     HelpWindow* help_ = nullptr;
     LiveRecalc* live_ = nullptr;
+    History history_;
 };
 
 }  // namespace quellon::ui
