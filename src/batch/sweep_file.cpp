@@ -1,6 +1,7 @@
 // Reads sweep files: every entry is checked, and a faulty one is refused by name before any work.
 #include "batch/sweep_file.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,11 @@ SweepInput ReadInput(const json& j, const std::string& entry) {
         const double t = steps == 1 ? 0.0 : double(i) / double(steps - 1);
         double v = in.logScale ? std::exp(std::log(in.from) + t * (std::log(in.to) - std::log(in.from)))
                                : in.from + t * (in.to - in.from);
-        if (i == steps - 1) v = in.to;  // the end exactly as written
+        // Inner points to 15 significant digits (0.11, not 0.11000000000000001); the ends exactly as written.
+        char buf[32];
+        const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+        std::from_chars(buf, written.ptr, v);
+        if (i == steps - 1) v = in.to;
         if (i == 0) v = in.from;
         in.values.push_back(v);
     }
