@@ -79,14 +79,20 @@ inline void BuildBase(Design& d, int freqPoints = 200, int timePoints = 1024) {
     d.GenWaveType = 1;
 }
 
+// The base design with its derived values (effective loads, element halves), ready to calculate.
+inline void BuildPreparedBase(Design& d, int freqPoints = 200, int timePoints = 1024) {
+    BuildBase(d, freqPoints, timePoints);
+    ScriptedHost host;
+    ASSERT_TRUE(CmplxLoad(host, d));
+    ASSERT_TRUE(PiezoConstants(host, d));
+    ASSERT_TRUE(PiezoLayers(host, d));
+}
+
 // Writes the base design (with derived values and calculated responses) to path.
 inline void WriteBase(const std::string& path, int freqPoints = 200, int timePoints = 1024) {
     ScriptedHost host;
     auto s = std::make_unique<Session>(host);
-    BuildBase(s->design, freqPoints, timePoints);
-    ASSERT_TRUE(CmplxLoad(host, s->design));
-    ASSERT_TRUE(PiezoConstants(host, s->design));
-    ASSERT_TRUE(PiezoLayers(host, s->design));
+    BuildPreparedBase(s->design, freqPoints, timePoints);
     calc::CalcDesignResponses(s->design, "2026-12-13 05:00:00");
     ASSERT_TRUE(WriteDesignFile(*s, path, Overwrite::Confirmed));
 }
