@@ -60,7 +60,8 @@ FigureValues FigureCalculator::Calculate(const Design& d, bool withPulse) {
     const double step = (d.FreqHigh - d.FreqLow) / n;
     double peak = 0;
     for (int i = 0; i <= n; ++i) {
-        mag_[i] = std::hypot(r_.TwoWayTFRe[i], r_.TwoWayTFIm[i]);
+        // sqrt of the square sum: these magnitudes are far from overflow, and hypot costs several times more.
+        mag_[i] = std::sqrt(r_.TwoWayTFRe[i] * r_.TwoWayTFRe[i] + r_.TwoWayTFIm[i] * r_.TwoWayTFIm[i]);
         if (mag_[i] > peak) peak = mag_[i];
     }
     out[int(Figure::ImpedanceRe)] = At(d, r_.ZinElecRe, d.DesignFreq);
@@ -99,7 +100,7 @@ FigureValues FigureCalculator::Calculate(const Design& d, bool withPulse) {
     FFTTransform(re_, im_, nt, 1);
     double top = 0;
     for (int i = 0; i < nt; ++i) {
-        re_[i] = std::hypot(re_[i], im_[i]);
+        re_[i] = std::sqrt(re_[i] * re_[i] + im_[i] * im_[i]);
         if (re_[i] > top) top = re_[i];
     }
     if (!(top > 0)) return out;
