@@ -2,6 +2,7 @@
 #include "batch/sweep_run.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -221,12 +222,22 @@ RunResult RunSweep(const SweepDescription& s, const Design& base, const RunOptio
     RunResult result;
     const uint64_t total = s.DesignCount();
     result.designs = o.shard.DesignsIn(total);
-    const uint64_t existing = PrepareOutput(s, o.shard, o.output, result.designs);
-    const bool fresh = existing == UINT64_MAX;
-    result.resumed = fresh ? 0 : existing;
-
+    // Another run writing the same output would interleave its rows with ours: one at a time.
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(o.output, ec);
+    if (existed && !std::filesystem::is_regular_file(o.output, ec)) RunFail(o.output + " is not a regular file");
     Fd fd(::open(o.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (fd.get() < 0) RunFail("cannot open " + o.output + " for writing: " + SystemError());
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) RunFail("another run is writing " + o.output);
+    uint64_t existing = UINT64_MAX;
+    try {
+        existing = PrepareOutput(s, o.shard, o.output, result.designs);
+    } catch (...) {
+        if (!existed) ::unlink(o.output.c_str());
+        throw;
+    }
+    const bool fresh = existing == UINT64_MAX;
+    result.resumed = fresh ? 0 : existing;
     if (fresh) {
         // An empty file or the prefix of the header left by a kill: start it again.
         if (::ftruncate(fd.get(), 0) != 0) RunFail("cannot write " + o.output + ": " + SystemError());

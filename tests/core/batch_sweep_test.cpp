@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,36 @@ TEST(BatchSweep, RefusedDesignKeepsItsRowWithTheReason) {
         EXPECT_EQ(f[2], "");
         EXPECT_EQ(f[4], "the time record of 128 points cannot hold the pulse of 201 frequency points");
     }
+}
+
+// Two runs into one output would interleave their rows: the second is refused while the first
+// holds the file; a refused new output is not left behind.
+TEST(BatchSweep, OneRunAtATimePerOutput) {
+    ScratchDir dir;
+    const Loaded l = Load(dir, kTwoInputs);
+    const std::string out = dir.File("out.csv");
+    RunOptions o;
+    o.output = out;
+    o.threads = 1;
+    o.stopAfter = 3;
+    bool refused = false;
+    o.progress = [&](uint64_t, uint64_t) {
+        if (refused) return;
+        RunOptions other = o;
+        other.progress = nullptr;
+        try {
+            RunSweep(l.desc, *l.base, other);
+        } catch (const SweepRunError& e) {
+            refused = std::string(e.what()) == "another run is writing " + out;
+        }
+    };
+    RunSweep(l.desc, *l.base, o);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Lines(Slurp(out)).size(), 4u);
+    o.progress = nullptr;
+    o.output = dir.File("folder");
+    std::filesystem::create_directory(o.output);
+    EXPECT_THROW(RunSweep(l.desc, *l.base, o), SweepRunError);
 }
 
 TEST(BatchSweep, ShardTextsAreCheckedStrictly) {
