@@ -118,10 +118,10 @@ void BM_SweepRow1000(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepRow1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A whole run of 400 designs (every figure) into a file, on range(0) threads.
+// A whole run of 2000 designs (every figure) into a file, on range(0) threads.
 void BM_SweepRun1000(benchmark::State& state) {
     const auto base = SweepBase();
-    const batch::SweepDescription s = Sweep(400, true);
+    const batch::SweepDescription s = Sweep(2000, true);
     const std::string out =
         (std::filesystem::temp_directory_path() / ("quellon-bench-sweep-" + std::to_string(::getpid()) + ".csv")).string();
     batch::RunOptions o;
@@ -134,6 +134,7 @@ void BM_SweepRun1000(benchmark::State& state) {
     std::filesystem::remove(out);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.DesignCount()));
 }
-BENCHMARK(BM_SweepRun1000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall-clock rate (items/s) and, in the CPU column, the CPU time of every thread of the process.
+BENCHMARK(BM_SweepRun1000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

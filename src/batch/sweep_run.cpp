@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -248,7 +249,8 @@ RunResult RunSweep(const SweepDescription& s, const Design& base, const RunOptio
     const uint64_t end = std::min<uint64_t>(result.designs, start > UINT64_MAX - o.stopAfter ? UINT64_MAX : start + o.stopAfter);
     int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = static_cast<int>(std::min<uint64_t>(threads, std::max<uint64_t>(end - start, 1)));
-    const uint64_t window = 64 * uint64_t(threads);
+    const uint64_t window = 256 * uint64_t(threads);
+    constexpr size_t kBatchRows = 32;
 
     std::mutex m;
     std::condition_variable rowReady, roomFree;
@@ -272,11 +274,15 @@ RunResult RunSweep(const SweepDescription& s, const Design& base, const RunOptio
                     if (stop) return;
                 }
                 std::string row = CalculateRow(s, o.shard.DesignAt(k), *design, calc, values);
+                bool wake;
                 {
                     std::lock_guard lock(m);
                     ready.emplace(k, std::move(row));
+                    // The writer takes rows in batches: wake it for a batch, the last row, or
+                    // when the window is about to fill, not for every row.
+                    wake = ready.size() >= kBatchRows || k + 1 == end || k + threads >= writtenTo + window;
                 }
-                rowReady.notify_one();
+                if (wake) rowReady.notify_one();
             }
         } catch (...) {
             std::lock_guard lock(m);
@@ -295,7 +301,11 @@ RunResult RunSweep(const SweepDescription& s, const Design& base, const RunOptio
             uint64_t upTo;
             {
                 std::unique_lock lock(m);
-                rowReady.wait(lock, [&] { return stop || ready.count(writtenTo) != 0; });
+                // Timed: rows that are ready but fewer than a batch are written at least this often.
+                while (!stop && !(ready.count(writtenTo) != 0 && (ready.size() >= kBatchRows || ready.rbegin()->first + 1 == end)))
+                    if (rowReady.wait_for(lock, std::chrono::milliseconds(100)) == std::cv_status::timeout &&
+                        ready.count(writtenTo) != 0)
+                        break;
                 if (stop) break;
                 batch.clear();
                 upTo = writtenTo;
