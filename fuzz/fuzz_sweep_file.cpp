@@ -13,8 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const quellon::batch::SweepDescription s = quellon::batch::ParseSweepDescription(text, "/tmp");
+        if (s.inputs.empty() || s.figures.empty()) std::abort();
         const uint64_t n = s.DesignCount();
-        if (n == 0 || s.inputs.empty() || s.figures.empty()) std::abort();
+        if (n == 0) {
+            // Ranges without steps: only the optimiser takes them; a sweep must refuse them.
+            try {
+                quellon::batch::CheckSweepable(s);
+            } catch (const quellon::batch::SweepFileError&) {
+                return 0;
+            }
+            std::abort();
+        }
         std::vector<double> values;
         for (uint64_t k : {uint64_t(0), n / 2, n - 1}) {
             s.ValuesOf(k, values);

@@ -185,6 +185,7 @@ int Merge(int argc, char** argv) {
         return UsageError("sweep merge needs a sweep file, -o RESULTS.csv and one or more shard files");
     try {
         const batch::SweepDescription s = batch::ReadSweepFile(args->positional[0]);
+        batch::CheckSweepable(s);
         std::vector<std::string> shards(args->positional.begin() + 1, args->positional.end());
         batch::MergeShards(s, shards, *args->Get("-o"));
         std::cerr << "Merged " << shards.size() << " shard files into " << *args->Get("-o") << " (" << s.DesignCount()
@@ -222,6 +223,7 @@ int CmdSweep(int argc, char** argv) {
     try {
         // The whole description and the base design are checked before any work or submission.
         const batch::SweepDescription s = batch::ReadSweepFile(args->positional[0]);
+        batch::CheckSweepable(s);
         auto base = std::make_unique<Design>();
         batch::LoadBase(s, *base);
         if (args->Has("--slurm")) return SubmitToSlurm(*args, args->positional[0], output);

@@ -247,6 +247,12 @@ SweepDescription ReadSweepFile(const std::string& path) {
     }
 }
 
+void CheckSweepable(const SweepDescription& s) {
+    for (size_t i = 0; i < s.inputs.size(); ++i)
+        if (s.inputs[i].values.empty())
+            Fail("inputs[" + std::to_string(i) + "].steps", "missing (a sweep needs the number of values of a range)");
+}
+
 void PrepareBase(const SweepDescription& s, Design& base) {
     if (s.frequencyPoints > 0 && s.frequencyPoints != base.NumFreqPoints) {
         // Load tables and dispersion data are given point by point on the design's own grid.

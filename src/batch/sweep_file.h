@@ -63,6 +63,10 @@ SweepDescription ParseSweepDescription(std::string_view json, const std::string&
 // Reads the file (at most 16 MB). Throws SweepFileError naming the file when it cannot be read.
 SweepDescription ReadSweepFile(const std::string& path);
 
+// Checks what a sweep needs beyond an optimisation: a grid, i.e. values or steps for every input.
+// Throws SweepFileError naming the entry ("inputs[1].steps: missing ...").
+void CheckSweepable(const SweepDescription& s);
+
 // Checks every input against the base design (layers and network rows that exist) and applies the
 // frequency and time point counts. Throws SweepFileError naming the entry.
 void PrepareBase(const SweepDescription& s, Design& base);

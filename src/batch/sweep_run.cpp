@@ -220,6 +220,7 @@ std::string CalculateRow(const SweepDescription& s, uint64_t design, Design& wor
 }
 
 RunResult RunSweep(const SweepDescription& s, const Design& base, const RunOptions& o) {
+    CheckSweepable(s);
     RunResult result;
     const uint64_t total = s.DesignCount();
     result.designs = o.shard.DesignsIn(total);
@@ -340,6 +341,7 @@ RunResult RunSweep(const SweepDescription& s, const Design& base, const RunOptio
 }
 
 void MergeShards(const SweepDescription& s, const std::vector<std::string>& files, const std::string& output) {
+    CheckSweepable(s);
     const uint64_t total = s.DesignCount();
     const std::string header = HeaderLine(s);
     std::vector<std::string> rows(total);

@@ -76,6 +76,19 @@ TEST(BatchSweepFile, MalformedFilesAreRefusedNamingTheEntry) {
     }
 }
 
+// A range without steps is the optimiser's form; a sweep refuses it by name.
+TEST(BatchSweepFile, SweepNeedsAGridForEveryInput) {
+    const SweepDescription s = ParseSweepDescription(
+        R"({"base": "b.dat", "inputs": [{"name": "xmtr_z", "values": [50]}, {"name": "rcvr_z", "from": 50, "to": 100}]})", "");
+    EXPECT_EQ(s.DesignCount(), 0u);
+    try {
+        CheckSweepable(s);
+        ADD_FAILURE();
+    } catch (const SweepFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "inputs[1].steps: missing (a sweep needs the number of values of a range)");
+    }
+}
+
 // Entries that only the base design can judge are refused by name too.
 TEST(BatchSweepFile, InputsTheBaseDesignLacksAreRefused) {
     Design base;
