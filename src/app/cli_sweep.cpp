@@ -231,7 +231,7 @@ int CmdSweep(int argc, char** argv) {
         ProgressBar bar(!args->Has("--quiet") && ::isatty(STDERR_FILENO));
         uint64_t startedAt = UINT64_MAX;
         o.progress = [&](uint64_t done, uint64_t total) {
-            if (startedAt == UINT64_MAX) startedAt = done - 1;
+            if (startedAt == UINT64_MAX) startedAt = done;  // the first call: rows found written
             bar.Update(done, total, startedAt);
         };
         const auto t0 = Clock::now();

@@ -297,6 +297,7 @@ RunResult RunSweep(const SweepDescription& s, const Design& base, const RunOptio
     for (int t = 0; t < threads && start < end; ++t) pool.emplace_back(work);
 
     std::string batch;
+    if (o.progress) o.progress(writtenTo, result.designs);  // where this run starts
     try {
         while (writtenTo < end) {
             uint64_t upTo;

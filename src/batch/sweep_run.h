@@ -48,7 +48,8 @@ struct RunOptions {
     std::string output;
     Shard shard;
     int threads = 0;  // 0: every core
-    // Called by the writing thread after each batch of rows: rows done in this share and its total.
+    // Called by the writing thread once before the first row (with the rows found written) and after
+    // each batch of rows: rows done in this share and its total.
     std::function<void(uint64_t done, uint64_t total)> progress;
     uint64_t stopAfter = UINT64_MAX;  // rows to write before stopping (an interruption, for tests)
 };
