@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   xvfb xauth xdotool imagemagick openbox
   fonts-dejavu-core fonts-liberation2 poppler-utils
+  libnlopt-cxx-dev nlohmann-json3-dev slurm-wlm munge
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -13,6 +13,8 @@ cmake --build build -j "$JOBS"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
 # Damaged materials database files through the opening and copying path (Qt SQL): a short run.
 build/bin/materials_db_fuzz "$PWD" 2000 1
+# A sweep as a Slurm job array on a single-node cluster started for the test (needs root).
+./scripts/slurm-test.sh build/bin/quellon-cli
 
 # Core under sanitizers, with clang so that the fuzz targets build in the same tree.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

@@ -16,6 +16,8 @@ int CmdMatch(int argc, char** argv);
 int CmdMaterials(int argc, char** argv);
 int CmdInputs(int argc, char** argv);
 int CmdReport(int argc, char** argv);
+int CmdSweep(int argc, char** argv);
+int CmdOptimize(int argc, char** argv);
 }  // namespace quellon::cli
 
 namespace {
@@ -74,6 +76,21 @@ Commands:
       rows are imported all together or, when any row has a problem, not at all.
       The databases are the program's (made from their seeds when missing); --db picks one and
       --file DB, with --db, names another database file.
+  sweep SWEEP.json -o RESULTS.csv [--threads N] [--shard I/N] [--quiet]
+      Calculate every design of the sweep file (docs/sweeps.md) on every core and write one CSV
+      row per design, in a fixed order. Rerun with the same output to resume an interrupted sweep.
+      --shard I/N calculates only the I-th of N interleaved shares.
+  sweep SWEEP.json -o RESULTS.csv --slurm N [--partition P] [--time T] [--cpus-per-task C]
+        [--then-merge]
+      Write a Slurm job array of N tasks (task I calculates shard I), submit it with sbatch and
+      print its job id and the merge command; --then-merge also submits the merge as a job that
+      runs after the array succeeded.
+  sweep merge SWEEP.json -o RESULTS.csv SHARD.csv...
+      Join shard files into the file a single run writes; a missing or incomplete shard is refused.
+  optimize SWEEP.json [-o DESIGN] [--evaluations N] [--yes]
+      Maximise or minimise the sweep file's figure over the ranges of its inputs, subject to its
+      bounds (a global search, then a local one), print the best design's inputs and figures and
+      write it to DESIGN (or the file's design_output). Exit status 1 when no design met the bounds.
 
 Settings are read from FILE (else the bundled defaults) and never written by the command line.
 
@@ -100,5 +117,7 @@ int main(int argc, char** argv) {
     if (cmd == "materials") return CmdMaterials(argc, argv);
     if (cmd == "inputs") return CmdInputs(argc, argv);
     if (cmd == "report") return CmdReport(argc, argv);
+    if (cmd == "sweep") return CmdSweep(argc, argv);
+    if (cmd == "optimize") return CmdOptimize(argc, argv);
     return UsageError("unknown command '" + cmd + "'");
 }
