@@ -3,6 +3,8 @@
 
 #include <ceres/ceres.h>
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -342,26 +344,28 @@ FitResult FitPiezoConstants(const Design& d, const MeasuredImpedance& m, const F
     Evaluate(fitted, in, leadR, leadL, res.after);
     res.rmsAfter = RelativeRms(res.after, meas, weight);
 
-    // Standard errors: the covariance (J^T J)^-1 at the solution, times the residual variance.
-    ceres::Covariance::Options covOpt;
-    covOpt.algorithm_type = ceres::DENSE_SVD;
-    // A Jacobian whose singular values spread by more than 1E6 leaves a direction the measurement
-    // does not fix (thickness, velocity and permittivity of a plate in air, for one).
-    covOpt.null_space_rank = 0;
-    covOpt.min_reciprocal_condition_number = 1e-12;
-    ceres::Covariance cov(covOpt);
-    std::vector<std::pair<const double*, const double*>> blocks{{x.data(), x.data()}};
-    std::vector<double> c(n * n, 0.0);
+    // Standard errors: the covariance (J^T J)^-1 at the solution from the singular values of J,
+    // times the residual variance. Singular values that spread by more than 1E6 leave a direction
+    // the measurement does not fix (thickness, velocity and permittivity of a plate in air, for one).
+    ceres::CRSMatrix crs;
+    double finalCost = 0;
+    bool determined = problem.Evaluate(ceres::Problem::EvaluateOptions(), &finalCost, nullptr, nullptr, &crs);
+    Eigen::MatrixXd jac = Eigen::MatrixXd::Zero(crs.num_rows, crs.num_cols);
+    for (int row = 0; determined && row < crs.num_rows; ++row)
+        for (int k = crs.rows[row]; k < crs.rows[row + 1]; ++k) jac(row, crs.cols[k]) = crs.values[k];
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(jac, Eigen::ComputeThinV);
+    const Eigen::VectorXd sv = svd.singularValues();
+    if (sv.size() != static_cast<Eigen::Index>(n) || !(sv.minCoeff() > 1e-6 * sv.maxCoeff())) determined = false;
     const size_t dof = 2 * freq.size() > n ? 2 * freq.size() - n : 1;
-    const double variance = 2.0 * summary.final_cost / static_cast<double>(dof);
-    bool determined = cov.Compute(blocks, &problem) && cov.GetCovarianceBlock(x.data(), x.data(), c.data());
-    for (size_t k = 0; k < n && determined; ++k) {
-        const double ckk = c[k * n + k];
-        if (!(ckk >= 0) || !std::isfinite(ckk)) determined = false;
-        res.values[k].stdError = std::sqrt(ckk * variance) * residuals->scale[k];
-        if (!std::isfinite(res.values[k].stdError) ||
-            res.values[k].stdError > 1e3 * std::max(std::fabs(res.values[k].fitted), residuals->scale[k]))
-            determined = false;
+    const double variance = 2.0 * finalCost / static_cast<double>(dof);
+    if (determined) {
+        const Eigen::MatrixXd v = svd.matrixV();
+        for (size_t k = 0; k < n; ++k) {
+            double ckk = 0;
+            for (size_t j = 0; j < n; ++j) ckk += v(k, j) * v(k, j) / (sv(j) * sv(j));
+            res.values[k].stdError = std::sqrt(ckk * variance) * residuals->scale[k];
+            if (!std::isfinite(res.values[k].stdError)) determined = false;
+        }
     }
     if (!determined) {
         res.message = "The fit did not converge: the measured band does not determine every chosen constant";
