@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/plot_state.h"
+
 namespace quellon {
 class Host;
 }
@@ -15,13 +17,8 @@ namespace quellon::measure {
 // Lines after this many points are refused: no instrument writes more for one sweep.
 constexpr size_t kMaxMeasuredPoints = 200000;
 
-struct MeasuredImpedance {
-    std::string name;              // the file name without its folder: the legend's text
-    std::vector<double> freqHz;    // strictly increasing, >= 0
-    std::vector<double> re, im;    // ohm, finite
-    bool empty() const { return freqHz.empty(); }
-    size_t size() const { return freqHz.size(); }
-};
+// name: the file name without its folder; frequencies >= 0 and increasing; impedances finite.
+struct MeasuredImpedance : ImpedanceTrace {};
 
 // The columns of a CSV table after the frequency.
 enum class CsvForm { Auto, ReIm, MagPhase };
