@@ -92,6 +92,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     BuildControls();
     InstallCoreCommands();
     InstallInputDialogs();
+    InstallMeasureCommands();
     RefreshEnabled();
     SetWindowTitleText("Quellon DURI: Untitled");
 }

@@ -1,0 +1,81 @@
+// frmPzMain: the measured impedance. Input, "Measured Impedance..." loads a Touchstone or CSV file
+// and shows it over the electrical impedance plot; "Clear Measured Impedance" takes it away; "Fit
+// to Measured Impedance..." fits a piezoelectric layer's constants to it (AcceptFit writes the
+// result). The measurement belongs to the session, never to the design file.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+
+#include "measure/measured_impedance.h"
+#include "ui/centre.h"
+#include "ui/core_bridge.h"
+#include "ui/dlg_fit.h"
+#include "ui/live_recalc.h"
+#include "ui/main_window.h"
+#include "util/error.h"
+
+namespace quellon::ui {
+
+namespace {
+
+constexpr const char* kFolderKey = "measured/folder";
+
+}  // namespace
+
+void MainWindow::InstallMeasureCommands() {
+    AddSeparator(mnuInput_, "mnuInputMeasuredSep");
+    AddEntry(mnuInput_, "mnuInputMeasured", "&Measured Impedance...");
+    AddEntry(mnuInput_, "mnuInputMeasuredClear", "Clear Measured Impedance");
+    AddEntry(mnuInput_, "mnuInputFitMeasured", "Fit to Measured Impedance...");
+
+    auto load = [this]() -> bool {
+        FileDialogSpec spec;
+        spec.title = "Open Measured Impedance";
+        spec.filter =
+            "Measured Impedance (*.s1p;*.z1p;*.y1p;*.csv;*.txt)|*.s1p;*.z1p;*.y1p;*.csv;*.txt|All Files (*.*)|*.*";
+        // The last measurement's folder, else the design's own.
+        const QString designFolder = QFileInfo(QString::fromStdString(s_.design.DesignFileName)).absolutePath();
+        spec.initialDir = QSettings().value(kFolderKey, designFolder).toString().toStdString();
+        const auto path = s_.host.OpenFileDialog(spec);
+        if (!path) return false;
+        measure::MeasuredImpedance m;
+        if (!measure::LoadMeasuredImpedance(s_.host, *path, m)) return false;
+        QSettings().setValue(kFolderKey, QFileInfo(QString::fromStdString(*path)).absolutePath());
+        s_.plot.Measured = std::move(m);
+        CursorOff();
+        SelectCurrentPlot();
+        return true;
+    };
+    SetCommand("mnuInputMeasured", [load] { load(); });
+    SetCommand("mnuInputMeasuredClear", [this] {
+        if (s_.plot.Measured.empty()) return;
+        s_.plot.Measured = {};
+        CursorOff();
+        SelectCurrentPlot();
+    });
+    SetCommand("mnuInputFitMeasured", [this, load] {
+        if (s_.plot.Measured.empty() && !load()) return;
+        measure::MeasuredImpedance m;
+        static_cast<ImpedanceTrace&>(m) = s_.plot.Measured;
+        FitDialog dlg(s_, m, this);
+        CentreOnScreen(dlg, this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        AcceptFit(dlg.Setup(), dlg.Result());
+    });
+}
+
+void MainWindow::AcceptFit(const measure::FitSetup& setup, const measure::FitResult& result) {
+    try {
+        measure::ApplyFit(s_.host, s_.design, setup, result);
+    } catch (const QuellonError& e) {
+        ReportError(s_.host, "AcceptFit", "frmPzMain", e);
+        return;
+    }
+    // The stored responses follow the fitted constants; the design is changed either way.
+    live_->CalculateResponses();
+    if (!IsTrue(s_.design.DesignChanged)) Recalc();
+}
+
+}  // namespace quellon::ui
