@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "model/design_validity.h"
 #include "model/session.h"
 #include "plot/catalogue.h"
 #include "plot/plot_log.h"
+#include "plot/plot_select.h"
+#include "util/host.h"
 #include "util/checked_math.h"
 #include "util/error.h"
 
@@ -91,7 +95,69 @@ void TraceOn(Surface& surface, const OverlayTrace& o, double x0Hz, double x1Hz, 
     flush();
 }
 
+// Takes every question of the scratch session with its default answer and shows nothing.
+class QuietHost : public Host {
+public:
+    Answer MsgBox(std::string_view, int style, std::string_view) override { return DefaultAnswer(style); }
+    std::optional<std::string> OpenFileDialog(const FileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> SaveFileDialog(const FileDialogSpec&) override { return std::nullopt; }
+    void SetWaitCursor(bool) override {}
+    void SetClipboardText(std::string_view) override {}
+    void SetClipboardImage(const Image&) override {}
+    void ShowHelp(HelpRequest) override {}
+};
+
 }  // namespace
+
+OverlayTrace DesignOverlay(const Session& s, const Design& other, const std::string& name) {
+    OverlayTrace o;
+    o.name = name;
+    const int16_t plot = s.plot.PlotNo;
+    if (IsTimePlot(plot) || IsExcitationPlot(plot) || !FindPlot(plot)) return o;
+    if (!FrequencyGrid::Problem(other.FreqLow, other.FreqHigh, other.NumFreqPoints).empty()) return o;
+    QuietHost host;
+    auto scratch = std::make_unique<Session>(host);
+    scratch->design = other;
+    PlotState& p = scratch->plot;
+    p.WriteSettingsOnChange = false;
+    p.PlotListIndex = s.plot.PlotListIndex;
+    p.PhaseMode = s.plot.PhaseMode;
+    p.LogRange = s.plot.LogRange;
+    p.AmplWindowPct = s.plot.AmplWindowPct;
+    p.FaceDispSel = s.plot.FaceDispSel;
+    p.BackDispSel = s.plot.BackDispSel;
+    p.LastListIndex = -1;
+    p.PlotNo = plot;
+    if (!PlotSelect(*scratch) || p.PlotTypeListIndex != s.plot.PlotTypeListIndex) return o;
+    const FrequencyGrid grid = FrequencyGrid::Of(other);
+    for (int32_t i = 0; i <= grid.points; ++i) {
+        o.xHz.push_back(grid.At(i));
+        o.pairs.push_back(p.PlotData[static_cast<size_t>(i)]);
+    }
+    return o;
+}
+
+void AddOverlay(Session& s, OverlayTrace o) {
+    if (o.pairs.empty() || o.pairs.size() != o.xHz.size()) return;
+    const Design& d = s.design;
+    o.onGrid.clear();
+    if (FrequencyGrid::Problem(d.FreqLow, d.FreqHigh, d.NumFreqPoints).empty()) {
+        const FrequencyGrid grid = FrequencyGrid::Of(d);
+        o.onGrid.assign(static_cast<size_t>(grid.points) + 1, Cpx{kNaN, kNaN});
+        size_t k = 0;
+        for (int32_t i = 0; i <= grid.points; ++i) {
+            const double f = grid.At(i);
+            if (f < o.xHz.front() || f > o.xHz.back()) continue;
+            while (k + 1 < o.xHz.size() && o.xHz[k + 1] < f) ++k;
+            const size_t j = std::min(k + 1, o.xHz.size() - 1);
+            const double df = o.xHz[j] - o.xHz[k];
+            const double t = df > 0 ? std::clamp((f - o.xHz[k]) / df, 0.0, 1.0) : 0.0;
+            o.onGrid[static_cast<size_t>(i)] = {o.pairs[k].re + t * (o.pairs[j].re - o.pairs[k].re),
+                                                o.pairs[k].im + t * (o.pairs[j].im - o.pairs[k].im)};
+        }
+    }
+    s.plot.Overlays.push_back(std::move(o));
+}
 
 Cpx ImpedanceFormPair(const ImpedanceForm& form, double r, double x) {
     double y1 = 0, y2 = 0;
@@ -163,19 +229,24 @@ void OverlaysOn(Session& s, Surface& surface) {
     const bool second = IsTrue(p.SecondTrace);
     const Colour keep = surface.ForeColor();
     const LineStyle keepStyle = surface.DrawStyle();
-    for (const OverlayTrace& o : p.Overlays) {
-        surface.SetForeColor(kOverlayColour);
+    auto colours = [](size_t k) {
+        return k % 2 == 0 ? std::pair{kOverlayColour, kOverlaySecondColour}
+                          : std::pair{kOverlay2Colour, kOverlay2SecondColour};
+    };
+    for (size_t k = 0; k < p.Overlays.size(); ++k) {
+        const OverlayTrace& o = p.Overlays[k];
+        surface.SetForeColor(colours(k).first);
         surface.SetDrawStyle(LineStyle::Solid);
         TraceOn(surface, o, x0, x1, false, p.Y1Min, p.Y1Max);
         if (second) {
-            surface.SetForeColor(kOverlaySecondColour);
+            surface.SetForeColor(colours(k).second);
             surface.SetDrawStyle(surface.IsPrinter() ? LineStyle::Dotted : LineStyle::Solid);
             TraceOn(surface, o, x0, x1, true, p.Y2Min, p.Y2Max);
         }
     }
     // The legend, top right inside the frame: a swatch per trace, then the name.
     std::vector<std::pair<std::string, std::pair<Colour, Colour>>> rows{{"Model", {kBlack, kBlue}}};
-    for (const OverlayTrace& o : p.Overlays) rows.push_back({o.name, {kOverlayColour, kOverlaySecondColour}});
+    for (size_t k = 0; k < p.Overlays.size(); ++k) rows.push_back({p.Overlays[k].name, colours(k)});
     double width = 0;
     for (const auto& r : rows) width = std::max(width, std::fabs(surface.TextWidth(r.first)));
     const double th = std::fabs(surface.TextHeight("Mg"));
@@ -184,15 +255,15 @@ void OverlaysOn(Session& s, Surface& surface) {
     const double left = 10 - 0.15 - width - gap - swatches;
     double y = 10 - 0.15;
     surface.SetDrawStyle(LineStyle::Solid);
-    for (const auto& [name, colours] : rows) {
+    for (const auto& [name, pens] : rows) {
         const double mid = y - th / 2;
-        surface.SetForeColor(colours.first);
+        surface.SetForeColor(pens.first);
         surface.Line(left, mid, left + swatch, mid);
         if (second) {
-            surface.SetForeColor(colours.second);
+            surface.SetForeColor(pens.second);
             surface.Line(left + swatch + gap, mid, left + 2 * swatch + gap, mid);
         }
-        surface.SetForeColor(colours.first);
+        surface.SetForeColor(pens.first);
         surface.CurrentX = left + swatches + gap;
         surface.CurrentY = y;
         surface.Print(name);

@@ -1,14 +1,19 @@
-// frmPzMain: the measured impedance. Input, "Measured Impedance..." loads a Touchstone or CSV file
-// and shows it over the electrical impedance plot; "Clear Measured Impedance" takes it away; "Fit
-// to Measured Impedance..." fits a piezoelectric layer's constants to it (AcceptFit writes the
-// result). The measurement belongs to the session, never to the design file.
+// frmPzMain: what is drawn over the model. Input, "Measured Impedance..." loads a Touchstone or CSV
+// file and shows it over the electrical impedance plot; "Clear Measured Impedance" takes it away;
+// "Fit to Measured Impedance..." fits a piezoelectric layer's constants to it (AcceptFit writes the
+// result). "Compare With Design..." draws another saved design's response over every frequency
+// plot until "Clear Comparison". Both belong to the session, never to the design file.
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+#include <memory>
 
 #include "measure/measured_impedance.h"
+#include "model/design_file.h"
+#include "plot/core_hooks.h"
+#include "plot/overlay.h"
 #include "ui/centre.h"
 #include "ui/core_bridge.h"
 #include "ui/dlg_fit.h"
@@ -22,6 +27,12 @@ namespace {
 
 constexpr const char* kFolderKey = "measured/folder";
 
+// The design drawn for comparison, with the name its legend shows.
+struct Compared {
+    std::unique_ptr<Design> design;
+    std::string name;
+};
+
 }  // namespace
 
 void MainWindow::InstallMeasureCommands() {
@@ -29,6 +40,38 @@ void MainWindow::InstallMeasureCommands() {
     AddEntry(mnuInput_, "mnuInputMeasured", "&Measured Impedance...");
     AddEntry(mnuInput_, "mnuInputMeasuredClear", "Clear Measured Impedance");
     AddEntry(mnuInput_, "mnuInputFitMeasured", "Fit to Measured Impedance...");
+    AddEntry(mnuInput_, "mnuInputCompare", "Compare &With Design...");
+    AddEntry(mnuInput_, "mnuInputCompareClear", "Clear Comparison");
+
+    // The compared design's curve joins the overlays of each conversion just before it is drawn.
+    auto compared = std::make_shared<Compared>();
+    auto draw = s_.hooks.DrawPlot;
+    s_.hooks.DrawPlot = [compared, draw](Session& s) {
+        if (compared->design) AddOverlay(s, DesignOverlay(s, *compared->design, compared->name));
+        if (draw) draw(s);
+    };
+    SetCommand("mnuInputCompare", [this, compared] {
+        FileDialogSpec spec;
+        spec.title = "Compare With Design";
+        spec.filter = "Design Files (*.dat)|*.dat|All Files (*.*)|*.*";
+        spec.initialDir = QFileInfo(QString::fromStdString(s_.design.DesignFileName)).absolutePath().toStdString();
+        const auto path = s_.host.OpenFileDialog(spec);
+        if (!path) return;
+        // Read on a session of its own: the design shown and its plot stay as they are.
+        auto other = std::make_unique<Session>(s_.host);
+        InstallCoreHooks(*other);
+        if (!ReadDesignFile(*other, *path)) return;
+        compared->design = std::make_unique<Design>(other->design);
+        compared->name = QFileInfo(QString::fromStdString(*path)).fileName().toStdString();
+        CursorOff();
+        SelectCurrentPlot();
+    });
+    SetCommand("mnuInputCompareClear", [this, compared] {
+        if (!compared->design) return;
+        compared->design.reset();
+        CursorOff();
+        SelectCurrentPlot();
+    });
 
     auto load = [this]() -> bool {
         FileDialogSpec spec;

@@ -149,3 +149,57 @@ TEST(MeasuredOverlay, ExportsGainColumnsOnlyWhileAMeasurementIsLoaded) {
 
 }  // namespace
 }  // namespace quellon
+
+namespace quellon {
+namespace {
+
+TEST(ComparedDesignOverlay, AnyFrequencyPlotInItsFormAtTheOtherGrid) {
+    testing_support::TestSession t;
+    // The other design: the same responses on a coarser grid, its electrical impedance doubled.
+    testing_support::DesignShape coarse;
+    coarse.freqPoints = 90;
+    testing_support::TestSession o(coarse);
+    for (int i = 0; i <= 90; ++i) {
+        o.s.design.ZinElecRe[i] *= 2;
+        o.s.design.ZinElecIm[i] *= 2;
+    }
+    struct Case {
+        int plot;
+        int form;
+    };
+    for (const Case c : {Case{11, 0}, Case{11, 4}, Case{14, 1}, Case{21, 0}}) {
+        SCOPED_TRACE(c.plot);
+        t.s.plot.PlotListIndex[c.plot] = static_cast<int16_t>(c.form);
+        o.s.plot.PlotListIndex[c.plot] = static_cast<int16_t>(c.form);
+        t.s.plot.PlotNo = o.s.plot.PlotNo = static_cast<int16_t>(c.plot);
+        ASSERT_TRUE(PlotSelect(t.s));
+        ASSERT_TRUE(PlotSelect(o.s));
+        const OverlayTrace ov = DesignOverlay(t.s, o.s.design, "other.dat");
+        ASSERT_EQ(ov.pairs.size(), 91u);
+        for (int i = 0; i <= 90; i += 9) {
+            EXPECT_DOUBLE_EQ(ov.xHz[i], o.s.design.FreqAt(i));
+            EXPECT_DOUBLE_EQ(ov.pairs[i].re, o.s.plot.PlotData[i].re) << i;
+            EXPECT_DOUBLE_EQ(ov.pairs[i].im, o.s.plot.PlotData[i].im) << i;
+        }
+        if (c.plot == 11 && c.form == 0)  // |Z| doubled, phase kept
+            EXPECT_NEAR(ov.pairs[45].re, 2 * t.s.plot.PlotData[225].re, 1e-9 * ov.pairs[45].re);
+        t.s.plot.Overlays.clear();
+        AddOverlay(t.s, ov);
+        ASSERT_EQ(t.s.plot.Overlays.size(), 1u);
+        const auto& grid = t.s.plot.Overlays[0].onGrid;
+        ASSERT_EQ(grid.size(), 451u);
+        EXPECT_DOUBLE_EQ(grid[0].re, ov.pairs[0].re);
+        EXPECT_NEAR(grid[450].re, ov.pairs[90].re, 1e-12 * std::fabs(ov.pairs[90].re) + 1e-12);
+        EXPECT_DOUBLE_EQ(grid[5].re, ov.pairs[1].re);  // on its own point
+        EXPECT_NEAR(grid[2].re, ov.pairs[0].re + 0.4 * (ov.pairs[1].re - ov.pairs[0].re),
+                    1e-9 * std::fabs(ov.pairs[0].re) + 1e-12);  // 40 % of the way to the next
+    }
+    t.s.plot.PlotNo = 16;  // a time plot takes no comparison
+    EXPECT_TRUE(DesignOverlay(t.s, o.s.design, "other.dat").pairs.empty());
+    t.s.plot.Overlays.clear();
+    AddOverlay(t.s, DesignOverlay(t.s, o.s.design, "other.dat"));
+    EXPECT_TRUE(t.s.plot.Overlays.empty());
+}
+
+}  // namespace
+}  // namespace quellon

@@ -7,13 +7,20 @@
 #include <QProgressBar>
 #include <QTableWidget>
 #include <cstdio>
+#include <fstream>
 
 #include "../core/measure_fixtures.h"
 #include "dlg_fixture.h"
+#include "calc/response_engine.h"
 #include "model/design_file.h"
 
 namespace quellon::ui::testing {
 namespace {
+
+void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
 
 class FitDialogTest : public DialogTest {
 protected:
@@ -39,7 +46,7 @@ protected:
             csv += line;
         }
         measured_ = Path("DATA/plate.csv");
-        test::Spit(measured_, csv);
+        Spit(measured_, csv);
         ScriptedHost h;
         Session s(h);
         s.design = *truth;
@@ -95,7 +102,7 @@ TEST_F(FitDialogTest, MeasurementLiesOverTheImpedancePlotUntilCleared) {
 TEST_F(FitDialogTest, AHostileFileShowsTheFileErrorAndKeepsTheMeasurement) {
     LoadMeasurement();
     const std::string bad = Path("DATA/bad.s1p");
-    test::Spit(bad, "# MHz S RI\n1 0 0 0 0\n");
+    Spit(bad, "# MHz S RI\n1 0 0 0 0\n");
     host.openDialogAnswers.push_back(bad);
     host.Expect("open Measured Impedance file");
     Trigger("mnuInputMeasured");
@@ -165,6 +172,43 @@ TEST_F(FitDialogTest, AFitThatCannotConvergeOrIsCancelledCannotBeAccepted) {
     });
     EXPECT_TRUE(session->design.PZMatl[1] == start);
     EXPECT_FALSE(IsTrue(session->design.DesignChanged));
+}
+
+}  // namespace
+}  // namespace quellon::ui::testing
+
+namespace quellon::ui::testing {
+namespace {
+
+TEST_F(FitDialogTest, CompareWithDesignDrawsTheOtherDesignOverEveryFrequencyPlot) {
+    // The other design: the same plate with its responses calculated from the true constants.
+    ScriptedHost h;
+    Session other(h);
+    other.design = *measuretest::AirBackedPlate();
+    other.design.FreqUnitScale = 1e6f;
+    other.design.FreqUnitName = "MHz";
+    other.design.DesignTitle = "Plate as built";
+    ASSERT_TRUE(calc::CalculateResponses(other));
+    const std::string path = Path("DATA/built.dat");
+    ASSERT_TRUE(WriteDesignFile(other, path));
+
+    window->ShowPlot(14);
+    const QImage before = window->PlotImage();
+    host.openDialogAnswers.push_back(path);
+    Trigger("mnuInputCompare");
+    ASSERT_EQ(session->plot.Overlays.size(), 1u);
+    EXPECT_EQ(session->plot.Overlays[0].name, "built.dat");
+    EXPECT_NE(window->PlotImage(), before);
+    EXPECT_EQ(session->design.DesignTitle, "Plate to fit");  // the design shown stays
+    window->ShowPlot(12);  // every frequency plot shows it
+    ASSERT_EQ(session->plot.Overlays.size(), 1u);
+    window->ShowPlot(11);
+    LoadMeasurement();  // both at once: the measurement first, then the design
+    ASSERT_EQ(session->plot.Overlays.size(), 2u);
+    EXPECT_EQ(session->plot.Overlays[1].name, "built.dat");
+    Trigger("mnuInputCompareClear");
+    ASSERT_EQ(session->plot.Overlays.size(), 1u);
+    EXPECT_EQ(session->plot.Overlays[0].name, "plate.csv");
 }
 
 }  // namespace
