@@ -4,7 +4,7 @@
 set -u
 cd "$(dirname "$0")/.."
 dirs=()
-for d in src/util src/model src/signal src/network src/plot src/report src/calc src/batch; do
+for d in src/util src/model src/signal src/network src/plot src/report src/calc src/batch src/measure; do
   [ -d "$d" ] && dirs+=("$d")
 done
 if [ ${#dirs[@]} -eq 0 ]; then

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libceres-dev
   xvfb xauth xdotool imagemagick openbox
   fonts-dejavu-core fonts-liberation2 poppler-utils
   libnlopt-cxx-dev nlohmann-json3-dev slurm-wlm munge

@@ -18,6 +18,7 @@ int CmdInputs(int argc, char** argv);
 int CmdReport(int argc, char** argv);
 int CmdSweep(int argc, char** argv);
 int CmdOptimize(int argc, char** argv);
+int CmdFit(int argc, char** argv);
 }  // namespace quellon::cli
 
 namespace {
@@ -64,6 +65,13 @@ Commands:
       such as 5MHz) to the transmitter impedance, each with its -6 dB two-way bandwidth and peak
       insertion loss. With -o, insert suggestion N (default: the one with the highest two-way
       peak) before the network's first element, calculate the responses and write the design to OUT.
+  fit DESIGN MEASURED --params LIST [--band LOW:HIGH] [--layer N] [-o OUT] [--yes]
+      Fit constants of piezoelectric layer N (default 1) to the measured electrical impedance in
+      MEASURED (Touchstone .s1p/.z1p/.y1p or CSV) over the band (default: every measured point;
+      Hz, or with a unit such as 1MHz:3MHz) and print start, fitted value and standard error of
+      each. LIST is a comma list of kt, eps, tande, tandm, vel, thick, rlead, llead. With -o,
+      write the fitted design (a fitted lead becomes a series R and L before the network's first
+      row) with its responses calculated. A fit that does not converge writes nothing.
   materials list [--db piezo|acoustic] [--file DB]
       List the tables of the materials databases: database, table and row count, tab separated.
   materials show TABLE [--db piezo|acoustic] [--file DB]
@@ -119,5 +127,6 @@ int main(int argc, char** argv) {
     if (cmd == "report") return CmdReport(argc, argv);
     if (cmd == "sweep") return CmdSweep(argc, argv);
     if (cmd == "optimize") return CmdOptimize(argc, argv);
+    if (cmd == "fit") return CmdFit(argc, argv);
     return UsageError("unknown command '" + cmd + "'");
 }

@@ -16,6 +16,23 @@ struct Cpx {
     double re = 0, im = 0;
 };
 
+// An electrical impedance at its own frequencies (a measurement): shown over the model's impedance.
+struct ImpedanceTrace {
+    std::string name;            // the legend's text
+    std::vector<double> freqHz;  // strictly increasing
+    std::vector<double> re, im;  // ohm
+    bool empty() const { return freqHz.empty(); }
+    size_t size() const { return freqHz.size(); }
+};
+
+// A curve drawn over the current plot in a second colour, with the plot's axes and form.
+struct OverlayTrace {
+    std::string name;            // the legend's text
+    std::vector<double> xHz;     // frequency of each pair
+    std::vector<Cpx> pairs;      // (y1, y2) in the units of PlotData
+    std::vector<Cpx> onGrid;     // the same at the design's grid points 0..NumFreqPoints; NaN outside
+};
+
 constexpr int kPlotNumbers = 60;  // plot numbers 11..53 index PlotListIndex directly
 
 // The values of the bundled settings file (data/PZSETUP): where every session starts, and what the
@@ -131,6 +148,9 @@ struct PlotState {
     // seconds when it cannot choose and none was chosen before.
     std::string TimeUnitName;
     double TimeUnitScale = 0.0;
+    // ---- Overlays (session state, never saved with the design) ---------------------------
+    ImpedanceTrace Measured;             // a measured electrical impedance, empty when none
+    std::vector<OverlayTrace> Overlays;  // what the current plot and form draw over the model
 };
 
 }  // namespace quellon

@@ -6,6 +6,7 @@
 #include "model/session.h"
 #include "plot/axis_scaling.h"
 #include "plot/catalogue.h"
+#include "plot/overlay.h"
 #include "plot/plot_log.h"
 #include "plot/preparation.h"
 #include "plot/statistics.h"
@@ -58,38 +59,10 @@ void ReImConvert(Session& s, int e) {
     Trapped(s.host, "ReImConvert", "PLOTIT", [&] {
         auto& p = s.plot;
         const int32_t n = FreqPoints(s.design);
-        auto phase = [](double r, double x) {
-            const double rr = r == 0 ? 1E-44 : r;
-            double y = (180 / kPi) * std::atan(x / rr);
-            if (r < 0) y -= Sgn(x) * 180;
-            return y;
-        };
         const ImpedanceForm* form = FindImpedanceForm(e);
         if (!form) return;  // no such entry: the data stay as they are
-        for (int32_t i = 0; i <= n; ++i) {
-            const double r = p.WorkData[i].re, x = p.WorkData[i].im;
-            double y1 = 0, y2 = 0;
-            if (form->polar && !form->admittance) {
-                y1 = std::sqrt(r * r + x * x);
-                y2 = phase(r, x);
-            } else if (form->polar) {
-                double m = std::sqrt(r * r + x * x);
-                if (m == 0) m = 1E-44;
-                y1 = 1 / m;
-                y2 = -phase(r, x);
-            } else if (!form->admittance) {
-                y1 = r;
-                y2 = x;
-            } else {
-                double dd = r * r + x * x;
-                if (dd == 0) dd = 1E-44;
-                y1 = r / dd;
-                y2 = -x / dd;
-            }
-            if (form->decibels) y1 = 20 * log10(y1);
-            // R^2 + X^2 beyond the double range gives infinity; LimitPdata bounds it below.
-            p.PlotData[i] = {y1, y2};
-        }
+        // R^2 + X^2 beyond the double range gives infinity; LimitPdata bounds it below.
+        for (int32_t i = 0; i <= n; ++i) p.PlotData[i] = ImpedanceFormPair(*form, p.WorkData[i].re, p.WorkData[i].im);
         if (form->decibels) p.LogScale = kTrue;
     });
     LimitPdata(s);
@@ -252,6 +225,7 @@ bool PlotConvertDataType(Session& s, int16_t n) {
         // Scales, labels and peak texts as the drawing computes them, so that the exports and
         // statistics read the same values with or without a drawing surface.
         PrepareAxes(s);
+        BuildOverlays(s);
         if (s.hooks.DrawPlot) s.hooks.DrawPlot(s);  // the drawing: PlotGraphOn on the main picture
     });
 }

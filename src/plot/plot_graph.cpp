@@ -7,6 +7,7 @@
 #include "model/session.h"
 #include "plot/axis_scaling.h"
 #include "plot/catalogue.h"
+#include "plot/overlay.h"
 #include "util/error.h"
 #include "util/format.h"
 
@@ -100,6 +101,7 @@ bool PlotGraphOn(Session& s, Surface& surface) {
         } else {
             SetWindow(surface, kModeSingle);
             PlotItOn(s, surface, p.PlotFirst, p.PlotLast, kModeSingle, p.PlotData);
+            OverlaysOn(s, surface);
         }
     });
 }

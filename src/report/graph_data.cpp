@@ -1,7 +1,10 @@
 // Graph data file and clipboard text.
 #include "report/graph_data.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "model/file_utils.h"
 #include "model/session.h"
@@ -85,6 +88,41 @@ void QuotedLine(std::string& out, std::initializer_list<std::string_view> items)
     out += kCrLf;
 }
 
+// The overlays' columns (two each, named after the overlay and the axis), only for a frequency
+// plot that shows overlays: without one the exports keep their three columns.
+struct OverlayColumns {
+    std::vector<const OverlayTrace*> traces;
+    std::vector<std::string> names, units;
+    OverlayColumns(const Session& s, const Columns& c) {
+        if (c.time) return;
+        for (const OverlayTrace& o : s.plot.Overlays) {
+            traces.push_back(&o);
+            names.push_back(o.name + " " + c.leftName);
+            names.push_back(c.second ? o.name + " " + c.rightName : std::string());
+            units.push_back(c.leftUnit);
+            units.push_back(c.rightUnit);
+        }
+    }
+};
+
+Cpx OverlayAt(const OverlayTrace& o, int32_t i) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return i >= 0 && static_cast<size_t>(i) < o.onGrid.size() ? o.onGrid[static_cast<size_t>(i)] : Cpx{nan, nan};
+}
+
+void QuotedLineWith(std::string& out, std::initializer_list<std::string_view> items,
+                    const std::vector<std::string>& more) {
+    QuotedLine(out, items);
+    if (more.empty()) return;
+    out.resize(out.size() - 2);  // the line goes on
+    for (const std::string& m : more) {
+        out += ",\"";
+        out += ListSafeText(m);
+        out += '"';
+    }
+    out += kCrLf;
+}
+
 }  // namespace
 
 std::string GraphDataFileText(Session& s) {
@@ -96,8 +134,9 @@ std::string GraphDataFileText(Session& s) {
     QuotedLine(out, {"Title: " + s.design.DesignTitle});
     QuotedLine(out, {"Plot Title: " + p.PlotTitle});
     QuotedLine(out, {"Data Units"});
-    QuotedLine(out, {c.xName, c.leftName, c.rightName});
-    QuotedLine(out, {c.xUnit, c.leftUnit, c.rightUnit});
+    const OverlayColumns extra(s, c);
+    QuotedLineWith(out, {c.xName, c.leftName, c.rightName}, extra.names);
+    QuotedLineWith(out, {c.xUnit, c.leftUnit, c.rightUnit}, extra.units);
     for (int32_t i = 0; i < c.count; ++i) {
         const std::string x = FileNumber(c.x0 + i * c.dx);
         const std::string y1 = FileNumber(p.PlotData[i].re / c.y1Scale);
@@ -109,6 +148,14 @@ std::string GraphDataFileText(Session& s) {
         out += "\",\"";
         out += y2;
         out += '"';
+        for (const OverlayTrace* o : extra.traces) {
+            const Cpx v = OverlayAt(*o, i);
+            out += ",\"";
+            if (!std::isnan(v.re)) out += FileNumber(v.re / c.y1Scale);
+            out += "\",\"";
+            if (c.second && !std::isnan(v.im)) out += FileNumber(v.im / c.y2Scale);
+            out += '"';
+        }
         out += kCrLf;
     }
     return out;
@@ -140,8 +187,13 @@ GraphDataResult GraphDataToClipboard(Session& s) {
         sb.Append("Title: " + s.design.DesignTitle + kCrLf);
         sb.Append("Plot Title: " + p.PlotTitle + kCrLf);
         sb.Append(std::string("Data Units") + kCrLf);
-        sb.Append(c.xName + '\t' + c.leftName + '\t' + c.rightName + kCrLf);
-        sb.Append(c.xUnit + '\t' + c.leftUnit + '\t' + c.rightUnit + kCrLf);
+        const OverlayColumns extra(s, c);
+        auto tabbed = [](std::string line, const std::vector<std::string>& more) {
+            for (const std::string& m : more) line += '\t' + m;
+            return line + kCrLf;
+        };
+        sb.Append(tabbed(c.xName + '\t' + c.leftName + '\t' + c.rightName, extra.names));
+        sb.Append(tabbed(c.xUnit + '\t' + c.leftUnit + '\t' + c.rightUnit, extra.units));
         std::string line;
         for (int32_t i = 0; i < c.count; ++i) {
             line = Format(c.x0 + i * c.dx, kNumber);
@@ -149,6 +201,13 @@ GraphDataResult GraphDataToClipboard(Session& s) {
             line += Format(p.PlotData[i].re / c.y1Scale, kNumber);
             line += '\t';
             line += c.second ? Format(p.PlotData[i].im / c.y2Scale, kNumber) : std::string("0.000");
+            for (const OverlayTrace* o : extra.traces) {
+                const Cpx v = OverlayAt(*o, i);
+                line += '\t';
+                if (!std::isnan(v.re)) line += Format(v.re / c.y1Scale, kNumber);
+                line += '\t';
+                if (c.second && !std::isnan(v.im)) line += Format(v.im / c.y2Scale, kNumber);
+            }
             line += kCrLf;
             sb.Append(line);
         }

@@ -96,6 +96,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     BuildControls();
     InstallCoreCommands();
     InstallInputDialogs();
+    InstallMeasureCommands();
     RefreshEnabled();
     SetWindowTitleText("Quellon DURI: Untitled");
 }

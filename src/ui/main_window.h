@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/history.h"
+#include "measure/piezo_fit.h"
 #include "model/session.h"
 
 class QAction;
@@ -64,6 +65,9 @@ public:
     void SetExciteViews(bool on);  // the three excitation-response entries
     // Replot after an input dialog changed the design.
     void Recalc();
+    // Writes an accepted fit of the measured impedance into the design, calculates the responses
+    // and redraws: the one place a fit changes the design.
+    void AcceptFit(const measure::FitSetup& setup, const measure::FitResult& result);
     // The File menu's list of opened designs: the design just read joins the list, which the
     // per-user preferences keep from one run to the next.
     void UpdateFileMenu();
@@ -173,6 +177,7 @@ private:
     void BuildControls();
     void InstallCoreCommands();  // hooks and commands that call into the core
     void InstallInputDialogs();  // the Input menu's dialogs and the live recalculation
+    void InstallMeasureCommands();  // the measured impedance: load, clear, fit (main_measure.cpp)
     void LoadSettings();
     void BuildMenus();
     QAction* AddEntry(QMenu* menu, const QString& name, const QString& caption, bool needsDesign = true);
