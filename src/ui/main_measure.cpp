@@ -119,6 +119,7 @@ void MainWindow::AcceptFit(const measure::FitSetup& setup, const measure::FitRes
     // The stored responses follow the fitted constants; the design is changed either way.
     live_->CalculateResponses();
     if (!IsTrue(s_.design.DesignChanged)) Recalc();
+    CommitStep("Fit to Measured Impedance");
 }
 
 }  // namespace quellon::ui

@@ -143,16 +143,20 @@ TEST_F(UndoTest, EveryCommittedChangeUndoesAndRedoesExactly) {
                  Click(d, "cmdDisplayOptOK");
              });
          }},
-        // The fit's commit point: the piezoelectric layer's constants as a fit changes them, the
-        // responses calculated, then one step under the fit's name.
+        // An accepted fit, through the one path that writes a fit into the design.
         {"Fit to Measured Impedance",
          [this] {
-             PiezoMaterial& m = session->design.PZMatl[1];
-             m.Coupling *= 0.97;
-             m.DielConst *= 1.03;
-             m.TanDm = 0.02;
-             window->live().CalculateResponses();
-             window->CommitStep("Fit to Measured Impedance");
+             const PiezoMaterial m = session->design.PZMatl[1];
+             measure::FitSetup setup;
+             setup.params = {measure::FitParam::Coupling, measure::FitParam::DielConst,
+                             measure::FitParam::TanDm};
+             measure::FitResult r;
+             r.converged = true;
+             r.values = {{measure::FitParam::Coupling, m.Coupling, m.Coupling * 0.97, 0.001},
+                         {measure::FitParam::DielConst, m.DielConst, m.DielConst * 1.03, 1},
+                         {measure::FitParam::TanDm, m.TanDm, 0.02, 0.001}};
+             window->AcceptFit(setup, r);
+             EXPECT_DOUBLE_EQ(session->design.PZMatl[1].TanDm, 0.02);
          }},
         {"Title",
          [this] {
