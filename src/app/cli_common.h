@@ -32,6 +32,10 @@ std::string ProgramFolder();
 
 int UsageError(const std::string& message);
 
+// Fonts and painting need a GUI application; without a display the offscreen platform serves.
+// Makes one on first call, quietening Qt's notes about the environment.
+void EnsureGuiApplication();
+
 }  // namespace quellon::cli
 
 namespace quellon {

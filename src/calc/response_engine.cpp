@@ -30,10 +30,7 @@ ResponseSet::ResponseSet()
       TwoWayTFRe(kFreqCap),
       TwoWayTFIm(kFreqCap) {}
 
-namespace {
-
-// The grid as the design file reader takes it (FrequencyGrid), and arrays that hold it.
-FrequencyGrid CheckGrid(const Design& d) {
+FrequencyGrid CheckedGrid(const Design& d) {
     if (std::string why = FrequencyGrid::Problem(d.FreqLow, d.FreqHigh, d.NumFreqPoints); !why.empty())
         throw QuellonError(kErrInvalidCall, "Frequency range: " + why);
     const FrequencyGrid grid = FrequencyGrid::Of(d);
@@ -46,10 +43,8 @@ FrequencyGrid CheckGrid(const Design& d) {
     return grid;
 }
 
-}  // namespace
-
 void CalcResponses(const Design& d, ResponseSet& out) {
-    const FrequencyGrid grid = CheckGrid(d);
+    const FrequencyGrid grid = CheckedGrid(d);
     const TransducerModel m = BuildModel(d);
     // The dispersion slots in use, each checked over the grid once.
     std::vector<int> slots;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/design.h"
+#include "model/design_validity.h"
 
 namespace quellon {
 struct Session;
@@ -17,6 +18,10 @@ struct ResponseSet {
     FreqArray ZinElecRe, ZinElecIm, ZinAcRe, ZinAcIm, EffTx, EffRx;
     FreqArray TxTFRe, TxTFIm, RxTFRe, RxTFIm, TwoWayTFRe, TwoWayTFIm;
 };
+
+// The design's frequency grid as the design file reader takes it; raises QuellonError for a grid
+// it refuses or for load and dispersion arrays too short to hold it.
+FrequencyGrid CheckedGrid(const Design& d);
 
 // Calculates every response over the design's frequency grid from its inputs and its effective
 // loads. Pure: reads the design only. Throws QuellonError for inputs the model cannot take.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/response_engine.h"
 #include "calc/transducer_model.h"
 #include "model/design_validity.h"
 #include "model/piezo_constants.h"
@@ -96,13 +97,7 @@ struct PointInputs {
 };
 
 PointInputs Prepare(const Design& d, const std::vector<double>& freqHz) {
-    const FrequencyGrid grid = FrequencyGrid::Of(d);
-    const auto n = static_cast<size_t>(grid.points) + 1;
-    if (d.LoadFrontRe.size() < n || d.LoadFrontIm.size() < n || d.LoadBackRe.size() < n ||
-        d.LoadBackIm.size() < n || d.VelDispData.size() != kDispSlots)
-        Raise(kErrSubscript);
-    for (const auto& slot : d.VelDispData)
-        if (slot.size() < n) Raise(kErrSubscript);
+    const FrequencyGrid grid = calc::CheckedGrid(d);
     PointInputs in;
     in.freqHz = freqHz;
     const bool anyDisp = IsTrue(d.VelDispPiezo) || IsTrue(d.VelDispFace) || IsTrue(d.VelDispBack);

@@ -32,18 +32,7 @@ FrmInputList::FrmInputList(Session& s, QWidget* parent) : QDialog(parent), s_(s)
     txtInputList_->setFont(fixed);
     txtInputList_->setTabStopDistance(QFontMetricsF(fixed).horizontalAdvance(' ') * 8);
 
-    fraDetails_ = new QGroupBox("Details", this);
-    fraDetails_->setObjectName("fraDetails");
-    auto* row = new QHBoxLayout(fraDetails_);
-    const char* captions[2] = {"Full", "Partial"};
-    for (int i = 0; i < 2; ++i) {
-        optDetails_[i] = new QRadioButton(captions[i], fraDetails_);
-        optDetails_[i]->setObjectName(QString("optDetails_%1").arg(i));
-        row->addWidget(optDetails_[i]);
-    }
-    optDetails_[s_.plot.ReportDetail == kDetailPartial ? 1 : 0]->setChecked(true);
-    for (int i = 0; i < 2; ++i)
-        connect(optDetails_[i], &QRadioButton::clicked, this, [this, i] { OptDetails_Click(i); });
+    fraDetails_ = MakeDetailsFrame(this, s_, optDetails_, [this](int i) { OptDetails_Click(i); });
 
     cmdInputListOK_ = new QPushButton("OK", this);
     cmdInputListOK_->setObjectName("cmdInputListOK");

@@ -105,6 +105,23 @@ void SetDetailLevel(Session& s, int16_t level) {
     if (s.plot.WriteSettingsOnChange && !s.SettingsPath.empty()) static_cast<void>(writePzSetup(s));
 }
 
+QGroupBox* MakeDetailsFrame(QWidget* owner, const Session& s, QRadioButton* (&options)[2],
+                            const std::function<void(int)>& onClick) {
+    auto* frame = new QGroupBox("Details", owner);
+    frame->setObjectName("fraDetails");
+    auto* row = new QHBoxLayout(frame);
+    const char* captions[2] = {"Full", "Partial"};
+    for (int i = 0; i < 2; ++i) {
+        options[i] = new QRadioButton(captions[i], frame);
+        options[i]->setObjectName(QString("optDetails_%1").arg(i));
+        row->addWidget(options[i]);
+    }
+    options[s.plot.ReportDetail == kDetailPartial ? 1 : 0]->setChecked(true);
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(options[i], &QRadioButton::clicked, frame, [onClick, i] { onClick(i); });
+    return frame;
+}
+
 // ---- The preview window --------------------------------------------------------------------
 
 FrmPzReport::FrmPzReport(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
@@ -115,19 +132,7 @@ FrmPzReport::FrmPzReport(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     picture_ = new ReportPicture(this);
     picture_->setObjectName("Picture1");
 
-    fraDetails_ = new QGroupBox("Details", this);
-    fraDetails_->setObjectName("fraDetails");
-    auto* row = new QHBoxLayout(fraDetails_);
-    const char* captions[2] = {"Full", "Partial"};
-    for (int i = 0; i < 2; ++i) {
-        optDetails_[i] = new QRadioButton(captions[i], fraDetails_);
-        optDetails_[i]->setObjectName(QString("optDetails_%1").arg(i));
-        row->addWidget(optDetails_[i]);
-    }
-    // Load: the option of the current details level.
-    optDetails_[s_.plot.ReportDetail == kDetailPartial ? 1 : 0]->setChecked(true);
-    for (int i = 0; i < 2; ++i)
-        connect(optDetails_[i], &QRadioButton::clicked, this, [this, i] { OptDetails_Click(i); });
+    fraDetails_ = MakeDetailsFrame(this, s_, optDetails_, [this](int i) { OptDetails_Click(i); });
 
     cmdPreviewPrint_ = new QPushButton("Print", this);
     cmdPreviewPrint_->setObjectName("cmdPreviewPrint");

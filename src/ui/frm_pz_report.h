@@ -54,6 +54,12 @@ bool PrintReport(Session& s, QWidget* parent);
 // Details options do.
 void SetDetailLevel(Session& s, int16_t level);
 
+// The "Details" frame both report windows share: the options "Full" and "Partial"
+// (optDetails_0 and _1), the one of the session's details level checked, each click handed to
+// onClick with the option's index.
+QGroupBox* MakeDetailsFrame(QWidget* owner, const Session& s, QRadioButton* (&options)[2],
+                            const std::function<void(int)>& onClick);
+
 class FrmPzReport : public QDialog {
     Q_OBJECT
 public:
