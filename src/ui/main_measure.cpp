@@ -51,11 +51,11 @@ void MainWindow::InstallMeasureCommands() {
         if (draw) draw(s);
     };
     SetCommand("mnuInputCompare", [this, compared] {
-        FileDialogSpec spec;
-        spec.title = "Compare With Design";
-        spec.filter = "Design Files (*.dat)|*.dat|All Files (*.*)|*.*";
-        spec.initialDir = QFileInfo(QString::fromStdString(s_.design.DesignFileName)).absolutePath().toStdString();
-        const auto path = s_.host.OpenFileDialog(spec);
+        FileDialogSpec dialog;
+        dialog.title = "Compare With Design";
+        dialog.filter = "Design Files (*.dat)|*.dat|All Files (*.*)|*.*";
+        dialog.initialDir = QFileInfo(QString::fromStdString(s_.design.DesignFileName)).absolutePath().toStdString();
+        const auto path = s_.host.OpenFileDialog(dialog);
         if (!path) return;
         // Read on a session of its own: the design shown and its plot stay as they are.
         auto other = std::make_unique<Session>(s_.host);
@@ -74,14 +74,14 @@ void MainWindow::InstallMeasureCommands() {
     });
 
     auto load = [this]() -> bool {
-        FileDialogSpec spec;
-        spec.title = "Open Measured Impedance";
-        spec.filter =
+        FileDialogSpec dialog;
+        dialog.title = "Open Measured Impedance";
+        dialog.filter =
             "Measured Impedance (*.s1p;*.z1p;*.y1p;*.csv;*.txt)|*.s1p;*.z1p;*.y1p;*.csv;*.txt|All Files (*.*)|*.*";
         // The last measurement's folder, else the design's own.
         const QString designFolder = QFileInfo(QString::fromStdString(s_.design.DesignFileName)).absolutePath();
-        spec.initialDir = QSettings().value(kFolderKey, designFolder).toString().toStdString();
-        const auto path = s_.host.OpenFileDialog(spec);
+        dialog.initialDir = QSettings().value(kFolderKey, designFolder).toString().toStdString();
+        const auto path = s_.host.OpenFileDialog(dialog);
         if (!path) return false;
         measure::MeasuredImpedance m;
         if (!measure::LoadMeasuredImpedance(s_.host, *path, m)) return false;
